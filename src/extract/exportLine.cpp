@@ -1,0 +1,89 @@
+#include <string_view>
+
+#include "extract/extractor.h"
+#include "output/headerWriter.h"
+#include "source/lineReader.h"
+#include "source/pattern.h"
+
+bool keyword(std::string_view w) {
+  static constexpr std::string_view words[] = {"typedef", "enum",   "class", "struct",
+                                               "union",   "inline", "const", "template"};
+  for (std::string_view k : words)
+    if (w == k) return true;
+  return false;
+}
+
+void extractor::exportLine() {
+  header_.writeLine("");
+  lineMarker();
+  std::string_view second = in_.word(2);
+  matchResult lower = match(second, lowerRunPattern);
+  if (lower.RSTART != 0 && keyword(substr(second, 1, lower.RLENGTH))) exportDefinition();
+  else if (substr(second, 1, 2) == "/*" || substr(second, 1, 2) == "//" || second.empty())
+    exportMarkerOnly();
+  else exportDeclaration();
+}
+
+// Copied whole, up to the first line where the braces balance and which
+// holds a ";" or a "}".
+void extractor::exportDefinition() {
+  b = bracecount(in_.lineText(), '{', '}');
+  in_.setFirstWord("");
+  while (b != 0 || (index(in_.lineText(), ";") == 0 && index(in_.lineText(), "}") == 0)) {
+    header_.writeLine(in_.lineText());
+    if (!in_.nextLine()) return;
+    b += bracecount(in_.lineText(), '{', '}');
+  }
+  header_.writeLine(in_.lineText());
+}
+
+// The marker applies to the next line; a line that is no directive is
+// consumed without output.
+void extractor::exportMarkerOnly() {
+  header_.writeLine("");
+  in_.nextLine();
+  if (in_.word(1) == "#include") exportInclude();
+  else if (substr(in_.word(1), 1, 1) == "#") exportDirective();
+}
+
+void extractor::exportInclude() {
+  std::string_view name = in_.word(2);
+  if (!matches(name, includePattern)) {
+    header_.writeLine(in_.lineText());
+    return;
+  }
+  std::string guard = strupper(substr(name, 2, length(name) - 4));
+  header_.writeLine("#ifndef " + guard, "_H");
+  header_.writeLine(in_.lineText());
+  header_.writeLine("#endif");
+}
+
+// A backslash as the very last byte continues the directive on the next
+// line. At end of input the empty text is written once and ends the loop.
+void extractor::exportDirective() {
+  header_.writeLine(in_.lineText());
+  while (substr(in_.lineText(), length(in_.lineText())) == "\\") {
+    in_.nextLine();
+    header_.writeLine(in_.lineText());
+  }
+}
+
+// An extern declaration made from the head: the parameter list may run over
+// several lines; on the last line an initializer and anything after ";" go.
+void extractor::exportDeclaration() {
+  in_.setFirstWord(in_.word(2) == "extern" ? "" : "extern");
+  b = bracecount(in_.lineText(), '(', ')');
+  while (b != 0) {
+    header_.writeLine(in_.lineText());
+    if (!in_.nextLine()) return;
+    b += bracecount(in_.lineText(), '(', ')');
+  }
+  split(in_.lineText(), out_, '=');
+  std::string_view head = piece(out_, 1);
+  if (bracecount(head, '(', ')') != 0 || index(head, "operator") != 0) {
+    header_.writeLine(in_.lineText(), ";");
+    return;
+  }
+  split(head, out_, ';');
+  header_.writeLine(piece(out_, 1), ";");
+}

@@ -1,0 +1,25 @@
+#include <cstdlib>
+
+#include "output/byteOutput.h"
+#include "run.h"
+#include "source/byteInput.h"
+
+
+namespace {
+
+environment interpreterSettings() {
+  environment env;
+  for (const char* name : {"SHELL", "COMSPEC"})
+    if (const char* value = std::getenv(name)) env[name] = value;
+  return env;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fdInput standardInput(0);
+  fdOutput standardOutput(1, false);
+  fdOutput standardError(2, false);
+  std::vector<std::string> args(argv, argv + argc);
+  return runHexport(args, {standardInput, standardOutput, standardError}, interpreterSettings());
+}

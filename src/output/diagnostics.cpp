@@ -1,0 +1,61 @@
+#include "output/diagnostics.h"
+
+#include <cstring>
+
+#include "output/byteOutput.h"
+
+diagnostics::diagnostics(std::string invocation, byteOutput& standardError)
+    : invocation_(std::move(invocation)), standardError_(standardError) {}
+
+std::string diagnostics::phaseText() const {
+  switch (phase_) {
+    case runPhase::setup: return "BEGIN";
+    case runPhase::extraction: return "NR=" + std::to_string(linesRead_ ? *linesRead_ : 0);
+    case runPhase::completion: return "END";
+  }
+  return "";
+}
+
+// Standard error is unbuffered: each line leaves in one write, and a failure
+// to write it has nowhere to be reported.
+void diagnostics::writeLine(const std::string& line) {
+  std::string stored = line + "\r\n";
+  standardError_.writeAll(stored.data(), stored.size());
+}
+
+void diagnostics::reportFatal(std::string_view message, int reason) {
+  std::string line = invocation_ + ": line 0 (" + phaseText() + "): ";
+  line += message;
+  if (reason != noReason) line += std::string(": ") + std::strerror(reason);
+  writeLine(line);
+}
+
+void diagnostics::fatal(std::string_view message, int reason) {
+  reportFatal(message, reason);
+  throw runEnded{1};
+}
+
+void diagnostics::warn(std::string_view message, int reason) {
+  std::string line = invocation_ + ": ";
+  line += message;
+  line += std::string(": ") + std::strerror(reason);
+  writeLine(line);
+  sourceFailed_ = true;
+}
+
+void diagnostics::usageError(std::string_view argument) {
+  writeLine(quoted("Unknown option \"", argument));
+  writeLine("Usage: " + invocation_);
+}
+
+void diagnostics::allocationFailure(int reason) {
+  writeLine(invocation_ + ": memory allocation failure: " + std::strerror(reason));
+  throw runEnded{1};
+}
+
+std::string quoted(std::string_view before, std::string_view name, std::string_view after) {
+  std::string text(before);
+  text += name;
+  text += after;
+  return text;
+}

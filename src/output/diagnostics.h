@@ -1,0 +1,50 @@
+// The three ways the tool speaks on standard error: the usage error, the
+// warning that lets the run go on, and the fatal diagnostic that ends it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class byteOutput;
+
+enum class runPhase { setup, extraction, completion };
+
+// What fatal throws; only the entry point catches it, so a fatal error
+// never returns to the code that raised it.
+struct runEnded {
+  int status;
+};
+
+constexpr int noReason = -1;
+
+class diagnostics {
+ public:
+  diagnostics(std::string invocation, byteOutput& standardError);
+
+  void setPhase(runPhase phase) { phase_ = phase; }
+  void countLinesWith(const unsigned long* linesRead) { linesRead_ = linesRead; }
+
+  // reason is an errno value whose text follows the message, or noReason.
+  [[noreturn]] void fatal(std::string_view message, int reason = noReason);
+  // Writes the fatal line without ending the run, for the entry point's own
+  // last resort.
+  void reportFatal(std::string_view message, int reason = noReason);
+  void warn(std::string_view message, int reason);
+  void usageError(std::string_view argument);
+  [[noreturn]] void allocationFailure(int reason);
+
+  bool sourceFailed() const { return sourceFailed_; }
+
+ private:
+  std::string phaseText() const;
+  void writeLine(const std::string& line);
+
+  std::string invocation_;
+  byteOutput& standardError_;
+  runPhase phase_ = runPhase::setup;
+  const unsigned long* linesRead_ = nullptr;
+  bool sourceFailed_ = false;
+};
+
+// The message text with %s replaced by a name.
+std::string quoted(std::string_view before, std::string_view name, std::string_view after = "\"");

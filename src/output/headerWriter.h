@@ -1,0 +1,36 @@
+// The one output stream of a run: opened by the first header line, closed
+// by finish. The name "-" is standard output.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "output/byteOutput.h"
+
+class diagnostics;
+struct runValues;
+
+class headerWriter {
+ public:
+  headerWriter(const runValues& vals, bufferedOutput& standardOutput, diagnostics& diag);
+
+  void writeLine(std::string_view text);
+  void writeLine(std::string_view head, std::string_view tail);
+  // The epilogue, then close.
+  void finish();
+  // After a fatal diagnostic: keep what was written, add nothing, close.
+  void closeAfterFatal();
+
+ private:
+  void open();
+  void refuseSourceAsOutput(const std::string& name);
+  void checkWrite();
+
+  const runValues& vals_;
+  bufferedOutput& standardOutput_;
+  diagnostics& diag_;
+  bufferedOutput* stream_ = nullptr;
+  std::unique_ptr<fdOutput> file_;
+  std::unique_ptr<bufferedOutput> fileStream_;
+  bool closed_ = false;
+};

@@ -1,0 +1,24 @@
+#include "setup/commentCopy.h"
+
+#include <string>
+
+#include "output/headerWriter.h"
+#include "source/lineReader.h"
+#include "source/pattern.h"
+#include "source/text.h"
+
+bool copyLeadingComment(lineReader& in, headerWriter& header) {
+  bool taken = in.nextLine();
+  // Only a block comment that opens the very first line counts.
+  bool oldStyle = substr(in.lineText(), 1, 2) == "/*";
+  std::string line;
+  while (taken && (oldStyle || index(in.lineText(), "//") != 0)) {
+    line.assign(in.lineText());
+    sub(extensionPattern, ".h", line);
+    in.setLineText(line);
+    header.writeLine(in.lineText());
+    if (index(in.lineText(), "*/") != 0) oldStyle = false;
+    taken = in.nextLine();
+  }
+  return taken;
+}

@@ -1,0 +1,64 @@
+#include "setup/setup.h"
+
+#include "output/byteOutput.h"
+#include "output/diagnostics.h"
+#include "output/headerWriter.h"
+#include "source/pattern.h"
+#include "source/text.h"
+
+const char* const banner = "hexport 1.0 - writes a module's header from its EXPORT marks";
+
+std::string headerName(const std::string& srcname) {
+  std::string name = srcname;
+  sub(drivePattern, "", name);
+  sub(lastSlashPattern, "", name);
+  sub(firstDotPattern, ".h", name);
+  return name;
+}
+
+namespace {
+
+// The guard comes from the leftmost component holding a dot, cut at that
+// component's last dot, upper-cased, every non-letter made "_".
+bool guardName(const std::string& srcname, std::string& hname) {
+  matchResult m = match(srcname, dottedPattern);
+  if (m.RSTART == 0) return false;
+  hname = strupper(substr(srcname, m.RSTART, m.RLENGTH - 1)) + "_H";
+  gsub(nonLetterPattern, "_", hname);
+  return true;
+}
+
+// Scanned from the last argument back; a later option never clears an
+// earlier one.
+void readOptions(const std::vector<std::string>& args, runValues& vals) {
+  for (size_t i = args.size(); i-- > 1;) {
+    std::string flag = strupper(substr(args[i], 1, 2));
+    if (flag == "-L") vals.linenum = true;
+    else if (flag == "-C") vals.compare = true;
+  }
+}
+
+}  // namespace
+
+runValues deriveRunValues(const std::vector<std::string>& args) {
+  runValues vals;
+  if (!args.empty()) vals.srcname = args[0];
+  vals.outname = headerName(vals.srcname);
+  readOptions(args, vals);
+  vals.outfile = vals.compare ? vals.outname + "$$" : vals.outname;
+  vals.hasGuard = guardName(vals.srcname, vals.hname);
+  return vals;
+}
+
+void writeBanner(const runValues& vals, bufferedOutput& standardOutput, diagnostics& diag) {
+  standardOutput.writeLine(banner);
+  standardOutput.writeLine(vals.srcname + " -> ", vals.outname);
+  if (standardOutput.failed()) diag.fatal("error on print", standardOutput.error());
+}
+
+void writePrologue(const runValues& vals, headerWriter& header) {
+  if (!vals.hasGuard) return;
+  header.writeLine("#ifndef " + vals.hname);
+  header.writeLine("#define " + vals.hname);
+  header.writeLine("");
+}

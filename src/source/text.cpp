@@ -1,0 +1,63 @@
+#include "source/text.h"
+
+#include <algorithm>
+
+long length(std::string_view s) { return static_cast<long>(s.size()); }
+
+long index(std::string_view s, std::string_view t) {
+  size_t at = s.find(t);
+  return at == std::string_view::npos ? 0 : static_cast<long>(at) + 1;
+}
+
+std::string_view substr(std::string_view s, long m) {
+  return substr(s, m, length(s));
+}
+
+std::string_view substr(std::string_view s, long m, long n) {
+  long start = std::max(m, 1L);
+  long count = std::max(n, 0L);
+  if (start > length(s)) return {};
+  return s.substr(static_cast<size_t>(start - 1), static_cast<size_t>(count));
+}
+
+long split(std::string_view s, pieceList& list, char c) {
+  std::string_view whole = s;  // s may be an element of list
+  list.clear();
+  if (whole.empty()) return 0;
+  size_t from = 0;
+  for (;;) {
+    size_t at = whole.find(c, from);
+    if (at == std::string_view::npos) break;
+    list.push_back(whole.substr(from, at - from));
+    from = at + 1;
+  }
+  list.push_back(whole.substr(from));
+  return static_cast<long>(list.size());
+}
+
+std::string_view piece(const pieceList& list, long n) {
+  if (n < 1 || n > static_cast<long>(list.size())) return {};
+  return list[static_cast<size_t>(n - 1)];
+}
+
+// Splitting at each delimiter and subtracting the piece counts comes down to
+// counting the delimiters, so count them directly.
+long bracecount(std::string_view s, char left, char right) {
+  long balance = 0;
+  for (char c : s) {
+    if (c == left) ++balance;
+    else if (c == right) --balance;
+  }
+  return balance;
+}
+
+std::string strupper(std::string_view s) {
+  std::string upper(s);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
+}
+
+bool isLetter(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
