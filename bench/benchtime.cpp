@@ -1,0 +1,242 @@
+// Times the benchmark's commands and prints the report:
+//   benchtime HEXPORT DIR ROUNDS
+// DIR holds big.c, one.c and m0000.c ... as benchgen wrote them; it is the
+// working directory of every command, so the headers land there. The
+// commands run in turn, round after round, and each figure is the median
+// over the rounds. Standard output of every command goes to /dev/null.
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+[[noreturn]] void die(const std::string& what) {
+  std::fprintf(stderr, "benchtime: %s\n", what.c_str());
+  std::exit(1);
+}
+
+// An argument vector built once, so that building it is not timed.
+class command {
+ public:
+  explicit command(std::vector<std::string> args) : args_(std::move(args)) {
+    for (std::string& a : args_) ptrs_.push_back(a.data());
+    ptrs_.push_back(nullptr);
+  }
+  char* const* argv() const { return ptrs_.data(); }
+  std::string text() const {
+    std::string t;
+    for (const std::string& a : args_) t += (t.empty() ? "" : " ") + a;
+    return t;
+  }
+
+ private:
+  std::vector<std::string> args_;
+  std::vector<char*> ptrs_;
+};
+
+struct outcome {
+  double seconds = 0;
+  long peakKiB = 0;
+};
+
+double now() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+class spawner {
+ public:
+  spawner() {
+    posix_spawn_file_actions_init(&actions_);
+    posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0);
+  }
+  ~spawner() { posix_spawn_file_actions_destroy(&actions_); }
+
+  outcome run(const command& c) {
+    double start = now();
+    pid_t pid;
+    int rc = posix_spawnp(&pid, c.argv()[0], &actions_, nullptr, c.argv(), environ);
+    if (rc != 0) die(c.text() + ": " + std::strerror(rc));
+    int status;
+    rusage usage;
+    if (wait4(pid, &status, 0, &usage) < 0) die(std::string("wait4: ") + std::strerror(errno));
+    double end = now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) die(c.text() + ": failed");
+    return {end - start, usage.ru_maxrss};
+  }
+
+  outcome runAll(const std::vector<command>& list) {
+    outcome all;
+    double start = now();
+    for (const command& c : list) all.peakKiB = std::max(all.peakKiB, run(c).peakKiB);
+    all.seconds = now() - start;
+    return all;
+  }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+};
+
+struct series {
+  std::vector<double> seconds;
+  long peakKiB = 0;
+  void add(outcome o) {
+    seconds.push_back(o.seconds);
+    peakKiB = std::max(peakKiB, o.peakKiB);
+  }
+  double median() const {
+    std::vector<double> s = seconds;
+    std::sort(s.begin(), s.end());
+    size_t n = s.size();
+    return n % 2 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
+  }
+};
+
+std::vector<std::string> smallModules(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = opendir(dir.c_str());
+  if (!d) die(dir + ": " + std::strerror(errno));
+  while (dirent* e = readdir(d)) {
+    std::string n = e->d_name;
+    if (n.size() == 7 && n[0] == 'm' && n.compare(5, 2, ".c") == 0) names.push_back(n);
+  }
+  closedir(d);
+  std::sort(names.begin(), names.end());
+  if (names.empty()) die(dir + ": no small modules");
+  return names;
+}
+
+struct fileFacts {
+  double mib = 0;
+  unsigned long lines = 0;
+};
+
+fileFacts facts(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) die(path + ": " + std::strerror(errno));
+  fileFacts ff;
+  static char buf[1 << 16];
+  size_t got, bytes = 0;
+  while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    bytes += got;
+    ff.lines += static_cast<unsigned long>(std::count(buf, buf + got, '\n'));
+  }
+  std::fclose(f);
+  ff.mib = static_cast<double>(bytes) / (1 << 20);
+  return ff;
+}
+
+std::string cpuName() {
+  std::FILE* f = std::fopen("/proc/cpuinfo", "rb");
+  if (!f) return "unknown CPU";
+  char line[512];
+  std::string name = "unknown CPU";
+  while (std::fgets(line, sizeof line, f)) {
+    if (std::strncmp(line, "model name", 10) != 0) continue;
+    const char* colon = std::strchr(line, ':');
+    if (colon) name = colon + 2;
+    if (!name.empty() && name.back() == '\n') name.pop_back();
+    break;
+  }
+  std::fclose(f);
+  return name;
+}
+
+std::string verdict(bool met) { return met ? "met" : "MISSED"; }
+
+struct figures {
+  series hexportBig, wc, mawk, hexportSmall, trueSmall, hexportOne;
+};
+
+void report(const figures& f, const fileFacts& big, const fileFacts& one, size_t modules,
+            double smallMiB, int rounds) {
+  std::time_t t = std::time(nullptr);
+  char date[32];
+  std::strftime(date, sizeof date, "%Y-%m-%d %H:%M UTC", std::gmtime(&t));
+  utsname u;
+  uname(&u);
+  std::printf("# hexport benchmark, %s\n\n", date);
+  std::printf("Machine: %s, %ld CPUs, Linux %s. Files in the page cache; %d rounds, "
+              "medians.\n\n",
+              cpuName().c_str(), sysconf(_SC_NPROCESSORS_ONLN), u.release, rounds);
+  std::printf("Large module: %.1f MiB, %lu lines. Small modules: %zu, %.1f MiB in all.\n\n",
+              big.mib, big.lines, modules, smallMiB);
+  double per = 1e6 / static_cast<double>(modules);
+  std::printf("| Measurement | Median |\n|---|---|\n");
+  std::printf("| hexport, large module | %.3f s (%.0f MiB/s) |\n", f.hexportBig.median(),
+              big.mib / f.hexportBig.median());
+  std::printf("| wc -l, large module | %.3f s |\n", f.wc.median());
+  std::printf("| mawk '{print $1}', large module | %.3f s |\n", f.mawk.median());
+  std::printf("| hexport, one process per small module | %.1f us per module |\n",
+              f.hexportSmall.median() * per);
+  std::printf("| /bin/true, as often | %.1f us per run |\n", f.trueSmall.median() * per);
+  std::printf("| peak RSS of hexport, %.0f MiB module | %ld KiB |\n", one.mib,
+              f.hexportOne.peakKiB);
+  std::printf("| peak RSS of hexport, large module | %ld KiB |\n\n", f.hexportBig.peakKiB);
+
+  double toWc = f.hexportBig.median() / f.wc.median();
+  double mawkBy = f.mawk.median() / f.hexportBig.median();
+  double start = f.hexportSmall.median() / f.trueSmall.median();
+  double rss = static_cast<double>(f.hexportBig.peakKiB) / static_cast<double>(f.hexportOne.peakKiB);
+  std::printf("| Ratio | Measured | Target | |\n|---|---|---|---|\n");
+  std::printf("| hexport / wc -l | %.2f | at most 4 (aim 3) | %s |\n", toWc, verdict(toWc <= 4).c_str());
+  std::printf("| mawk / hexport | %.1f | at least 10 | %s |\n", mawkBy, verdict(mawkBy >= 10).c_str());
+  std::printf("| start-up / true | %.2f | at most 1.5 | %s |\n", start, verdict(start <= 1.5).c_str());
+  std::printf("| peak RSS large / %.0f MiB | %.3f | at most 1.10 | %s |\n", one.mib, rss,
+              verdict(rss <= 1.10).c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fputs("usage: benchtime HEXPORT DIR ROUNDS\n", stderr);
+    return 2;
+  }
+  std::string hexport = argv[1];
+  int rounds = std::max(1, std::atoi(argv[3]));
+  if (chdir(argv[2]) != 0) die(std::string(argv[2]) + ": " + std::strerror(errno));
+
+  command big({hexport, "big.c"}), wc({"wc", "-l", "big.c"}),
+      mawk({"mawk", "{print $1}", "big.c"}), one({hexport, "one.c"});
+  std::vector<command> modules, trues;
+  double smallMiB = 0;
+  for (const std::string& m : smallModules(".")) {
+    modules.emplace_back(std::vector<std::string>{hexport, m});
+    trues.emplace_back(std::vector<std::string>{"/bin/true"});
+    smallMiB += facts(m).mib;
+  }
+
+  spawner s;
+  // One untimed pass puts every file in the page cache.
+  for (const command* c : {&big, &wc, &mawk, &one}) s.run(*c);
+  s.runAll(modules);
+
+  figures f;
+  for (int r = 0; r < rounds; ++r) {
+    f.hexportBig.add(s.run(big));
+    f.wc.add(s.run(wc));
+    f.mawk.add(s.run(mawk));
+    f.hexportSmall.add(s.runAll(modules));
+    f.trueSmall.add(s.runAll(trues));
+    f.hexportOne.add(s.run(one));
+  }
+  report(f, facts("big.c"), facts("one.c"), modules.size(), smallMiB, rounds);
+  return 0;
+}

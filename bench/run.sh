@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds a release hexport in build-bench/, writes the benchmark's modules
+# into a temporary directory, and times hexport there against wc -l, mawk
+# and /bin/true. The report goes to standard output.
+#
+#   bench/run.sh [--size MiB] [--rounds N]
+set -euo pipefail
+
+usage() { echo "usage: bench/run.sh [--size MiB] [--rounds N]"; }
+
+size=256
+rounds=7
+while [ $# -gt 0 ]; do
+  case $1 in
+    --size) size=${2:?}; shift 2 ;;
+    --rounds) rounds=${2:?}; shift 2 ;;
+    -h|--help) usage; exit 0 ;;
+    *) usage >&2; exit 2 ;;
+  esac
+done
+
+for tool in cmake mawk wc; do
+  command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is missing" >&2; exit 1; }
+done
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build-bench
+echo "building release binaries in $build" >&2
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHEXPORT_TESTS=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target hexport benchgen benchtime >/dev/null
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/hexport-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+echo "writing the modules in $work" >&2
+"$build/bench/benchgen" large "$work/big.c" "$size"
+"$build/bench/benchgen" large "$work/one.c" 1
+"$build/bench/benchgen" small "$work" 2000
+echo "timing, $rounds rounds" >&2
+"$build/bench/benchtime" "$build/hexport" "$work" "$rounds"
