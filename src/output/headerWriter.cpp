@@ -60,6 +60,10 @@ void headerWriter::refuseSourceAsOutput(const std::string& name) {
 }
 
 void headerWriter::finish() {
+  if (!stream_) open();
+  // Writing out the lines already written is part of writing them: a
+  // failure there is a failed print, and the epilogue never follows.
+  if (!stream_->flush()) diag_.fatal("error on print", stream_->error());
   writeLine("");
   if (vals_.hasGuard) writeLine("#endif");
   closed_ = true;

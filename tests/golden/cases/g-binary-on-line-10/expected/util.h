@@ -1,0 +1,5 @@
+#ifndef UTIL_H
+#define UTIL_H
+
+
+extern int a;

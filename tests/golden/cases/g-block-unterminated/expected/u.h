@@ -1,0 +1,9 @@
+#ifndef U_H
+#define U_H
+
+
+
+int x;
+ int y;
+
+#endif

@@ -1,0 +1,4 @@
+int a;
+#ifndef EXPORT
+int x;
+EXPORT int y;

@@ -1,0 +1,10 @@
+#ifndef M_H
+#define M_H
+
+/*
+ * util.h - string functions
+ */
+
+extern int count;
+
+#endif

@@ -1,0 +1,5 @@
+/*
+ * util.c - string functions
+ */
+
+EXPORT int count;

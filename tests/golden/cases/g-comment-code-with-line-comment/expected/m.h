@@ -1,0 +1,7 @@
+#ifndef M_H
+#define M_H
+
+// main module
+int debug = 0; // off
+
+#endif

@@ -1,0 +1,4 @@
+// main module
+int debug = 0; // off
+
+// not copied

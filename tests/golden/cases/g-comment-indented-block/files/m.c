@@ -1,0 +1,2 @@
+  /* notes */
+EXPORT int n;

@@ -1,0 +1,7 @@
+#ifndef M_H
+#define M_H
+
+
+extern int count;
+
+#endif

@@ -1,0 +1,2 @@
+EXPORT int count;
+// later

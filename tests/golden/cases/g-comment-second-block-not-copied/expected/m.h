@@ -1,0 +1,8 @@
+#ifndef M_H
+#define M_H
+
+/* one */
+
+extern int n;
+
+#endif

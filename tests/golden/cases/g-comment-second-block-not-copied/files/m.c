@@ -1,0 +1,3 @@
+/* one */
+/* two */
+EXPORT int n;

@@ -1,0 +1,7 @@
+#ifndef M_H
+#define M_H
+
+/* open.h
+ * more
+
+#endif

@@ -1,0 +1,3 @@
+int a;
+EXPORT
+#define A \

@@ -1,0 +1,2 @@
+EXPORT int a;
+EXPORT int b;

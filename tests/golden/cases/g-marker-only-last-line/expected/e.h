@@ -1,0 +1,7 @@
+#ifndef E_H
+#define E_H
+
+
+
+
+#endif

@@ -1,0 +1,5 @@
+#ifndef NOSUCH_H
+#define NOSUCH_H
+
+
+#endif

@@ -1,0 +1,7 @@
+#ifndef FILE__H
+#define FILE__H
+
+
+extern int x;
+
+#endif

@@ -1,0 +1,7 @@
+#ifndef _H
+#define _H
+
+
+extern int x;
+
+#endif

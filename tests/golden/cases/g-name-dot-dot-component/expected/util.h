@@ -1,0 +1,7 @@
+#ifndef __H
+#define __H
+
+
+extern int x;
+
+#endif

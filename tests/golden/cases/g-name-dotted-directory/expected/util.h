@@ -1,0 +1,7 @@
+#ifndef DIR_H
+#define DIR_H
+
+
+extern int x;
+
+#endif

@@ -1,0 +1,7 @@
+#ifndef UTIL_OLD_H
+#define UTIL_OLD_H
+
+
+extern int x;
+
+#endif

@@ -1,0 +1,8 @@
+#ifndef UTIL_H
+#define UTIL_H
+
+
+#line 1 "util.c"
+extern int x;
+
+#endif

@@ -1,0 +1,3 @@
+#ifndef SRC_H
+#define SRC_H
+

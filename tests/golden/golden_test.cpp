@@ -1,0 +1,197 @@
+// Runs the hexport executable on every case folder under cases/ and
+// compares status, standard output, standard error and the files of the
+// working directory afterwards, byte for byte.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+std::string readIfPresent(const fs::path& p) { return fs::exists(p) ? readBytes(p) : ""; }
+
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t lf = text.find('\n', from);
+    if (lf == std::string::npos) lf = text.size();
+    lines.push_back(text.substr(from, lf - from));
+    from = lf + 1;
+  }
+  return lines;
+}
+
+// Every entry below root: regular files by content, links by target,
+// directories by name alone.
+void snapshot(const fs::path& root, const fs::path& dir, std::map<std::string, std::string>& out) {
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+    std::string rel = fs::relative(e.path(), root).string();
+    if (e.is_symlink()) out[rel] = "link to " + fs::read_symlink(e.path()).string();
+    else if (e.is_directory()) {
+      out[rel + "/"] = "directory";
+      snapshot(root, e.path(), out);
+    } else out[rel] = readBytes(e.path());
+  }
+}
+
+std::map<std::string, std::string> snapshot(const fs::path& root) {
+  std::map<std::string, std::string> out;
+  if (fs::exists(root)) snapshot(root, root, out);
+  return out;
+}
+
+struct goldenCase {
+  fs::path dir;
+  std::string name;
+};
+
+std::vector<goldenCase> allCases() {
+  std::vector<goldenCase> cases;
+  for (const fs::directory_entry& e : fs::directory_iterator(GOLDEN_CASES)) {
+    std::string name = e.path().filename().string();
+    for (char& c : name)
+      if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+    cases.push_back({e.path(), name});
+  }
+  std::sort(cases.begin(), cases.end(),
+            [](const goldenCase& a, const goldenCase& b) { return a.name < b.name; });
+  return cases;
+}
+
+void applyEnvironment(const std::string& settings) {
+  for (const std::string& line : splitLines(settings)) {
+    size_t eq = line.find('=');
+    if (eq == std::string::npos) unsetenv(line.c_str());
+    else setenv(line.substr(0, eq).c_str(), line.substr(eq + 1).c_str(), 1);
+  }
+}
+
+void redirect(const std::string& path, int fd, int flags) {
+  int opened = open(path.c_str(), flags, 0666);
+  if (opened < 0 || dup2(opened, fd) < 0) _exit(126);
+  close(opened);
+}
+
+struct outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+// Both pipes are drained together so that neither can fill up and stall
+// the child.
+void drain(int outFd, int errFd, outcome& result) {
+  struct pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+  std::string* sinks[2] = {&result.out, &result.err};
+  int open = 2;
+  char buf[65536];
+  while (open > 0 && poll(fds, 2, -1) > 0) {
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      ssize_t got = read(fds[i].fd, buf, sizeof buf);
+      if (got > 0) {
+        sinks[i]->append(buf, static_cast<size_t>(got));
+        continue;
+      }
+      close(fds[i].fd);
+      fds[i].fd = -1;
+      --open;
+    }
+  }
+}
+
+// limits may hold "fsize=N"; stdoutTo names a file that takes the place of
+// the captured standard output (such as /dev/full). The streams are pipes,
+// so a file size limit touches only the files the tool writes.
+outcome runTool(const goldenCase& c, const fs::path& work) {
+  std::vector<std::string> args = {"hexport"};
+  if (fs::exists(c.dir / "args"))
+    for (const std::string& a : splitLines(readBytes(c.dir / "args"))) args.push_back(a);
+  std::string stdinPath = fs::exists(c.dir / "stdin") ? (c.dir / "stdin").string() : "/dev/null";
+  std::string stdoutTo = readIfPresent(c.dir / "stdout-to");
+  while (!stdoutTo.empty() && stdoutTo.back() == '\n') stdoutTo.pop_back();
+  std::string env = readIfPresent(c.dir / "env");
+  std::string limits = readIfPresent(c.dir / "limits");
+
+  int outPipe[2], errPipe[2];
+  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
+  pid_t child = fork();
+  if (child == 0) {
+    if (chdir(work.c_str()) != 0) _exit(126);
+    applyEnvironment(env);
+    redirect(stdinPath, 0, O_RDONLY);
+    if (stdoutTo.empty()) dup2(outPipe[1], 1);
+    else redirect(stdoutTo, 1, O_WRONLY);
+    dup2(errPipe[1], 2);
+    for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
+    if (limits.rfind("fsize=", 0) == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      rlim_t size = std::strtoull(limits.c_str() + 6, nullptr, 10);
+      struct rlimit lim = {size, size};
+      setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(HEXPORT_PATH, argv.data());
+    _exit(127);
+  }
+  close(outPipe[1]);
+  close(errPipe[1]);
+  outcome result;
+  drain(outPipe[0], errPipe[0], result);
+  int status = 0;
+  waitpid(child, &status, 0);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+void PrintTo(const goldenCase& c, std::ostream* os) { *os << c.dir.filename().string(); }
+
+class golden : public testing::TestWithParam<goldenCase> {};
+
+TEST_P(golden, matchesExpectedBytes) {
+  const goldenCase& c = GetParam();
+  fs::path base = fs::temp_directory_path() / ("hexport-golden-" + std::to_string(getpid()) + "-" + c.name);
+  fs::remove_all(base);
+  fs::path work = base / "work";
+  fs::create_directories(work);
+  if (fs::exists(c.dir / "files"))
+    fs::copy(c.dir / "files", work, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+
+  std::map<std::string, std::string> want = snapshot(c.dir / "files");
+  for (const auto& [name, bytes] : snapshot(c.dir / "expected")) want[name] = bytes;
+
+  outcome got = runTool(c, work);
+  EXPECT_EQ(got.status, std::stoi(readBytes(c.dir / "status")));
+  EXPECT_EQ(got.out, readIfPresent(c.dir / "stdout"));
+  EXPECT_EQ(got.err, readIfPresent(c.dir / "stderr"));
+  EXPECT_EQ(snapshot(work), want);
+  fs::remove_all(base);
+}
+
+INSTANTIATE_TEST_SUITE_P(cases, golden, testing::ValuesIn(allCases()),
+                         [](const testing::TestParamInfo<goldenCase>& info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,486 @@
+#!/usr/bin/env python3
+"""Writes the golden case folders under cases/ from the descriptions below.
+
+The expected bytes here are worked out by hand from the tool's rules, never
+copied from its output. Run it after editing a case; it rewrites only the
+folders it describes (prefix "g-"), so other cases in cases/ stay as they are.
+"""
+import os
+import shutil
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+CASES = os.path.join(HERE, "cases")
+BANNER = "hexport 1.0 - writes a module's header from its EXPORT marks"
+
+
+def b(text):
+    return text.encode("latin-1")
+
+
+def stored(lines):
+    """The tool's stored form: every line ends in CR LF."""
+    return b"".join(b(line) + b"\r\n" for line in lines)
+
+
+def source(lines):
+    return "".join(line + "\n" for line in lines)
+
+
+def guard(name):
+    return ["#ifndef " + name, "#define " + name, ""]
+
+
+EPILOGUE = ["", "#endif"]
+
+
+def progress(src, out):
+    return [BANNER, src + " -> " + out]
+
+
+written = []
+
+
+def case(name, args, files=None, stdin=None, env=None, expected=None,
+         stdout=None, stderr=(), status=0, limits=None, stdout_to=None):
+    d = os.path.join(CASES, "g-" + name)
+    shutil.rmtree(d, ignore_errors=True)
+    os.makedirs(d)
+    written.append("g-" + name)
+
+    def put(rel, data):
+        p = os.path.join(d, rel)
+        os.makedirs(os.path.dirname(p), exist_ok=True)
+        with open(p, "wb") as f:
+            f.write(data if isinstance(data, bytes) else b(data))
+
+    if args is not None:
+        put("args", "".join(a + "\n" for a in args))
+    for rel, data in (files or {}).items():
+        if rel.endswith("/"):
+            put(os.path.join("files", rel, ".keep"), b"")
+        else:
+            put(os.path.join("files", rel), data)
+    for rel, lines in (expected or {}).items():
+        put(os.path.join("expected", rel), lines if isinstance(lines, bytes) else stored(lines))
+    if stdin is not None:
+        put("stdin", stdin)
+    if env:
+        put("env", "".join(e + "\n" for e in env))
+    if stdout is None:
+        stdout = progress(args[0], "?")
+    put("stdout", stored(stdout))
+    if stderr:
+        put("stderr", stored(stderr))
+    put("status", "%d\n" % status)
+    if limits:
+        put("limits", limits)
+    if stdout_to:
+        put("stdout-to", stdout_to + "\n")
+
+
+# --- command line, output names and guard -------------------------------
+
+ONE_EXPORT = source(["EXPORT int x;"])
+BODY = ["", "extern int x;"]
+
+for name, src, out, hname, path in [
+    ("plain", "util.c", "util.h", "UTIL_H", "util.c"),
+    ("directories", "src/util.c", "util.h", "UTIL_H", "src/util.c"),
+    ("drive-and-backslashes", "C:\\src\\util.cpp", "util.h", "UTIL_H", "C:\\src\\util.cpp"),
+    ("upper-case", "UTIL.C", "UTIL.h", "UTIL_H", "UTIL.C"),
+    ("two-dots", "util.old.c", "util.h", "UTIL_OLD_H", "util.old.c"),
+    ("digit", "file2.c", "file2.h", "FILE__H", "file2.c"),
+    ("dot-dot-component", "..\\src\\util.c", "util.h", "__H", "..\\src\\util.c"),
+    ("dot-component", "./util.c", "util.h", "_H", "util.c"),
+    ("dotted-directory", "dir.x/util.c", "util.h", "DIR_H", "dir.x/util.c"),
+    ("drive-relative", "C:util.c", "util.h", "C_UTIL_H", "C:util.c"),
+]:
+    case("name-" + name, [src], files={path: ONE_EXPORT},
+         expected={out: guard(hname) + BODY + EPILOGUE},
+         stdout=progress(src, out))
+
+case("name-without-dot", ["src/util"], files={"src/util": ONE_EXPORT},
+     expected={"util": BODY + [""]}, stdout=progress("src/util", "util"))
+
+case("name-stdin", ["-"], stdin=ONE_EXPORT,
+     stdout=progress("-", "-") + BODY + [""])
+
+case("name-none", None, stdin=ONE_EXPORT, stdout=progress("", ""),
+     stderr=['hexport: line 0 (NR=1): output file "": No such file or directory'], status=1)
+
+case("options-compare-and-lines", ["util.c", "-C", "-l"], files={"util.c": ONE_EXPORT},
+     env=["SHELL=/bin/true"],
+     expected={"util.h$$": guard("UTIL_H") + ["", '#line 1 "util.c"', "extern int x;"] + EPILOGUE},
+     stdout=progress("util.c", "util.h"))
+
+case("options-other-arguments-ignored", ["util.c", "other.c", "-x", "-"],
+     files={"util.c": ONE_EXPORT, "other.c": source(["EXPORT int other;"])},
+     expected={"util.h": guard("UTIL_H") + BODY + EPILOGUE},
+     stdout=progress("util.c", "util.h"))
+
+case("options-long-forms", ["util.c", "-line", "-Lx"], files={"util.c": ONE_EXPORT},
+     expected={"util.h": guard("UTIL_H") + ["", '#line 1 "util.c"', "extern int x;"] + EPILOGUE},
+     stdout=progress("util.c", "util.h"))
+
+case("options-double-dash", ["--", "util.c", "-L"], files={"util.c": ONE_EXPORT},
+     expected={"util.h": guard("UTIL_H") + ["", '#line 1 "util.c"', "extern int x;"] + EPILOGUE},
+     stdout=progress("util.c", "util.h"))
+
+case("usage-option-first", ["-L", "util.c"],
+     files={"util.c": ONE_EXPORT, "util.h": "old header\n"},
+     stdout=[], stderr=['Unknown option "-L"', "Usage: hexport"], status=2)
+
+case("usage-shown-as-typed", ["--Lx"], stdout=[],
+     stderr=['Unknown option "--Lx"', "Usage: hexport"], status=2)
+
+# --- output, diagnostics and completion ----------------------------------
+
+case("empty-source", ["util.c"], files={"util.c": ""},
+     expected={"util.h": guard("UTIL_H") + EPILOGUE}, stdout=progress("util.c", "util.h"))
+
+case("nothing-exported-no-dot", ["docs/notes"], files={"docs/notes": source(["int x;", "void f(void) {}"])},
+     expected={"notes": b"\r\n"}, stdout=progress("docs/notes", "notes"))
+
+case("existing-header-truncated", ["util.c"],
+     files={"util.c": ONE_EXPORT, "util.h": "x" * 500 + "\n"},
+     expected={"util.h": guard("UTIL_H") + BODY + EPILOGUE}, stdout=progress("util.c", "util.h"))
+
+case("missing-source", ["nosuch.c"],
+     expected={"nosuch.h": guard("NOSUCH_H") + EPILOGUE}, stdout=progress("nosuch.c", "nosuch.h"),
+     stderr=['hexport: input file "nosuch.c": No such file or directory'], status=1)
+
+case("missing-source-compare", ["nosuch.c", "-C"], env=["SHELL=/bin/true"],
+     expected={"nosuch.h$$": guard("NOSUCH_H") + EPILOGUE}, stdout=progress("nosuch.c", "nosuch.h"),
+     stderr=['hexport: input file "nosuch.c": No such file or directory'], status=1)
+
+case("source-is-directory", ["src.c"], files={"src.c/": None},
+     expected={"src.h": guard("SRC_H")}, stdout=progress("src.c", "src.h"),
+     stderr=["hexport: line 0 (BEGIN): error reading file: Is a directory"], status=1)
+
+case("header-is-directory", ["util.c"], files={"util.c": ONE_EXPORT, "util.h/": None},
+     stdout=progress("util.c", "util.h"),
+     stderr=['hexport: line 0 (BEGIN): output file "util.h": Is a directory'], status=1)
+
+case("header-would-be-source", ["util"], files={"util": ONE_EXPORT},
+     stdout=progress("util", "util"),
+     stderr=['hexport: line 0 (NR=1): output file "util" is the source file'], status=1)
+
+case("header-source-itself", ["util.h"], files={"util.h": ONE_EXPORT},
+     stdout=progress("util.h", "util.h"),
+     stderr=['hexport: line 0 (BEGIN): output file "util.h" is the source file'], status=1)
+
+case("binary-on-line-10", ["util.c"],
+     files={"util.c": source(["EXPORT int a;"] + ["int filler;"] * 8 + ["int b\0;", "EXPORT int c;"])},
+     expected={"util.h": guard("UTIL_H") + ["", "extern int a;"]},
+     stdout=progress("util.c", "util.h"),
+     stderr=["hexport: line 0 (NR=9): file is binary"], status=1)
+
+LONGEST = "EXPORT int " + "x" * (2046 - len("EXPORT int ") - 1) + ";"
+case("longest-line", ["util.c"], files={"util.c": source([LONGEST])},
+     expected={"util.h": guard("UTIL_H") + ["", "extern" + LONGEST[6:]] + EPILOGUE},
+     stdout=progress("util.c", "util.h"))
+
+case("line-too-long", ["util.c"],
+     files={"util.c": source(["EXPORT int a;", "int " + "y" * 2043, "EXPORT int c;"])},
+     expected={"util.h": guard("UTIL_H") + ["", "extern int a;"]},
+     stdout=progress("util.c", "util.h"),
+     stderr=["hexport: line 0 (NR=1): line too long: limit 2048"], status=1)
+
+FULL = stored(guard("UTIL_H") + ["", "extern int a;", "", "extern int b;"])
+case("disk-full", ["util.c"], files={"util.c": source(["EXPORT int a;", "EXPORT int b;"])},
+     expected={"util.h": FULL[:40]}, limits="fsize=40",
+     stdout=progress("util.c", "util.h"),
+     stderr=["hexport: line 0 (END): error on print: File too large"], status=1)
+
+case("standard-output-full", ["util.c"], files={"util.c": ONE_EXPORT},
+     stdout_to="/dev/full", stdout=[],
+     stderr=["hexport: line 0 (BEGIN): error on print: No space left on device"], status=1)
+
+case("cr-lf-and-ctrl-z", ["util.c"],
+     files={"util.c": b"EXPORT int a\x1a;\r\nEXPORT const int K = 1;\r\r\nEXPORT struct s {\r\nint x;\r\n};\r\n\x1a"},
+     expected={"util.h": guard("UTIL_H") + ["", "extern int a;", "", " const int K = 1;\r",
+                                            "", " struct s {", "int x;", "};"] + EPILOGUE},
+     stdout=progress("util.c", "util.h"))
+
+# --- the typical run -----------------------------------------------------
+
+case("typical-run", ["strtab.c", "-L"], files={"strtab.c": source([
+    "// strtab.c - string table",
+    "",
+    "EXPORT",
+    '#include "pool.h"',
+    "",
+    "#ifndef EXPORT",
+    "#define STRTAB_MAX 64",
+    "#endif",
+    "EXPORT typedef struct strtab {",
+    "    int count;",
+    "} STRTAB;",
+    "EXPORT int strtab_add(STRTAB *t,",
+    "                      const char *s)",
+    "{",
+    "    return t->count++;",
+    "}",
+])}, expected={"strtab.h": guard("STRTAB_H") + [
+    "// strtab.h - string table",
+    "", '#line 3 "strtab.c"', "", "#ifndef POOL_H", '#include "pool.h"', "#endif",
+    "", '#line 6 "strtab.c"', "", "#define STRTAB_MAX 64",
+    "", '#line 9 "strtab.c"', " typedef struct strtab {", "    int count;", "} STRTAB;",
+    "", '#line 12 "strtab.c"', "extern int strtab_add(STRTAB *t,", "                      const char *s);",
+] + EPILOGUE}, stdout=progress("strtab.c", "strtab.h"))
+
+# --- leading comment copy ------------------------------------------------
+
+def comment_case(name, lines, copied, after=()):
+    case("comment-" + name, ["m.c"], files={"m.c": source(lines)},
+         expected={"m.h": guard("M_H") + copied + list(after) + EPILOGUE},
+         stdout=progress("m.c", "m.h"))
+
+comment_case("block", ["/*", " * util.c - string functions", " */", "", "EXPORT int count;"],
+             ["/*", " * util.h - string functions", " */"], ["", "extern int count;"])
+comment_case("lines-then-export-block",
+             ["// parser.cpp", "// Version 2.0", "#ifndef EXPORT", "int x;", "#endif"],
+             ["// parser.h", "// Version 2.0"], ["", "", "int x;"])
+comment_case("none-export-first", ["EXPORT int count;", "// later"], [], ["", "extern int count;"])
+comment_case("textual-rewrites",
+             ["// calls io.c and net.c", "// util.cc", "// main.CPP", "// 2.Config", "// see util.h",
+              "// util.cxx util.cXX", "int x;"],
+             ["// calls io.h and net.c", "// util.hc", "// main.hPP", "// 2.honfig", "// see util.h",
+              "// util.h util.cXX"])
+comment_case("second-block-not-copied", ["/* one */", "/* two */", "EXPORT int n;"],
+             ["/* one */"], ["", "extern int n;"])
+comment_case("code-with-line-comment", ["// main module", "int debug = 0; // off", "", "// not copied"],
+             ["// main module", "int debug = 0; // off"])
+comment_case("indented-block", ["  /* notes */", "EXPORT int n;"], [], ["", "extern int n;"])
+comment_case("one-line-block", ["/* util.c */", "int x;"], ["/* util.h */"])
+comment_case("only-line", ["// util.c"], ["// util.h"])
+comment_case("block-then-line-comment", ["/* a.c", " b.c */ c.c", "// d.c", "e.c"],
+             ["/* a.h", " b.h */ c.c", "// d.h"])
+comment_case("unterminated-block", ["/* open.c", " * more"], ["/* open.h", " * more"])
+
+# --- conditional export blocks -------------------------------------------
+
+case("block-with-markers", ["src\\io.c", "-L"], files={"src\\io.c": source(
+    ["int filler;"] * 6 + ["EXPORT int count;", "int filler;", "int filler;",
+                           "#ifndef EXPORT", "#define BUFSIZE 512", "typedef struct buf BUF;", "#endif",
+                           "EXPORT", '#include "io.h"'])},
+     expected={"io.h": guard("IO_H") + [
+         "", '#line 7 "src\\io.c"', "extern int count;",
+         "", '#line 10 "src\\io.c"', "", "#define BUFSIZE 512", "typedef struct buf BUF;",
+         "", '#line 14 "src\\io.c"', "", "#ifndef IO_H", '#include "io.h"', "#endif"] + EPILOGUE},
+     stdout=progress("src\\io.c", "io.h"))
+
+case("blocks", ["blocks.c"], files={"blocks.c": source([
+    "int a;",
+    "#ifndef EXPORT",
+    "#ifdef DEBUG",
+    "EXPORT\tint trace;",
+    "#else",
+    "    #define trace 0",
+    "#endif",
+    "#endif /* EXPORT */",
+    "#ifndef EXPORT_H",
+    "int hidden1;",
+    "#endif",
+    "#ifndef export",
+    "#endif",
+    "#IFNDEF EXPORT",
+    "#if !defined(EXPORT)",
+    "#endif",
+    "   #ifndef   EXPORT",
+    "EXPORT",
+    "#ifndef EXPORT",
+    "int inner;",
+    "#endif/*x*/",
+    "#endif",
+    "\tint still_inside;  ",
+    "#endif",
+    "#ifndef EXPORT // second",
+    "# if X",
+    "  #if(Y)",
+    "#elif Z",
+    "#endif",
+    "#endif",
+    "int after;",
+])}, expected={"blocks.h": guard("BLOCKS_H") + [
+    "", "", "#ifdef DEBUG", " int trace;", "#else", "    #define trace 0", "#endif",
+    "", "", "", "#ifndef EXPORT", "int inner;", "#endif/*x*/", "#endif", "\tint still_inside;  ",
+    "", "", "# if X", "  #if(Y)", "#elif Z", "#endif",
+] + EPILOGUE}, stdout=progress("blocks.c", "blocks.h"))
+
+case("block-unterminated", ["u.c"], files={"u.c": source(["int a;", "#ifndef EXPORT", "int x;", "EXPORT int y;"])},
+     expected={"u.h": guard("U_H") + ["", "", "int x;", " int y;"] + EPILOGUE},
+     stdout=progress("u.c", "u.h"))
+
+# --- exported declarations -----------------------------------------------
+
+case("declarations", ["decls.c"], files={"decls.c": source([
+    "int first;",
+    "EXPORT int foo(int a, int b)",
+    "EXPORT int x = 5;",
+    "EXPORT int count;",
+    "EXPORT extern int y;",
+    "EXPORT\tunsigned   long\ttotal ;",
+    "EXPORT int f(void) {",
+    "EXPORT int f(int a) { return a; }",
+    "EXPORT void g(int a = 0)",
+    "EXPORT bool operator==(const P &a, const P &b)",
+    "EXPORT int cooperator = 3;",
+    "EXPORT int foo(int a,",
+    "        int b)",
+    "EXPORT int foo(int a,",
+    "        int b);",
+    "EXPORT int foo(int a,",
+    "        int b = 0)",
+    "EXPORT char *names[] = {",
+    '    "a", "b"',
+    "};",
+    "EXPORT structure s;",
+    "EXPORT Struct S2 t;",
+    "EXPORT static int hidden;",
+    "EXPORT int g(int a))",
+    "int b;",
+    "int c(;",
+])}, expected={"decls.h": guard("DECLS_H") + [
+    "", "extern int foo(int a, int b);",
+    "", "extern int x ;",
+    "", "extern int count;",
+    "", " extern int y;",
+    "", "extern unsigned long total ;",
+    "", "extern int f(void) {;",
+    "", "extern int f(int a) { return a;",
+    "", "extern void g(int a = 0);",
+    "", "extern bool operator==(const P &a, const P &b);",
+    "", "extern int cooperator = 3;;",
+    "", "extern int foo(int a,", "        int b);",
+    "", "extern int foo(int a,", "        int b);;",
+    "", "extern int foo(int a,", "        int b ;",
+    "", "extern char *names[] ;",
+    "", "extern structure s;",
+    "", "extern Struct S2 t;",
+    "", "extern static int hidden;",
+    "", "extern int g(int a))", "int b;", "int c(;;",
+] + EPILOGUE}, stdout=progress("decls.c", "decls.h"))
+
+case("declaration-unterminated", ["d.c"], files={"d.c": source(["int a;", "EXPORT int f(int a,", "  int b"])},
+     expected={"d.h": guard("D_H") + ["", "extern int f(int a,", "  int b"] + EPILOGUE},
+     stdout=progress("d.c", "d.h"))
+
+case("definitions", ["defs.c"], files={"defs.c": source([
+    "int first;",
+    "EXPORT typedef unsigned char BYTE;",
+    "EXPORT const int LIMIT = 10;",
+    "EXPORT struct point {",
+    "    int x, y;",
+    "};",
+    "EXPORT typedef struct",
+    "{",
+    "    int n;",
+    "} COUNT;",
+    "EXPORT inline int sq(int v)",
+    "{",
+    "    return v * v;",
+    "}",
+    "EXPORT template<class T>",
+    "T maxof(T a, T b) { return a > b ? a : b; }",
+    "EXPORT const_iterator begin();",
+    "EXPORT struct s { /* { */",
+    "int a;",
+    "};",
+    "};",
+    "EXPORT   enum\tcolour { RED,   GREEN };",
+    "EXPORT class Shape {",
+    "  public:",
+    "    virtual ~Shape() {}",
+    "};",
+    "EXPORT union u { int i; float f; };",
+    "EXPORT typedef int T; }",
+    "{",
+    "ok;",
+    "int after;",
+])}, expected={"defs.h": guard("DEFS_H") + [
+    "", " typedef unsigned char BYTE;",
+    "", " const int LIMIT = 10;",
+    "", " struct point {", "    int x, y;", "};",
+    "", " typedef struct", "{", "    int n;", "} COUNT;",
+    "", " inline int sq(int v)", "{", "    return v * v;", "}",
+    "", " template<class T>", "T maxof(T a, T b) { return a > b ? a : b; }",
+    "", " const_iterator begin();",
+    "", " struct s { /* { */", "int a;", "};", "};",
+    "", " enum colour { RED, GREEN };",
+    "", " class Shape {", "  public:", "    virtual ~Shape() {}", "};",
+    "", " union u { int i; float f; };",
+    "", " typedef int T; }", "{", "ok;",
+] + EPILOGUE}, stdout=progress("defs.c", "defs.h"))
+
+case("definition-unterminated", ["o.c"], files={"o.c": source(["int a;", "EXPORT struct open {", "int a;"])},
+     expected={"o.h": guard("O_H") + ["", " struct open {", "int a;"] + EPILOGUE},
+     stdout=progress("o.c", "o.h"))
+
+case("marker-only", ["mk.c"], files={"mk.c": source([
+    "int first;",
+    "EXPORT",
+    '#include "io.h"',
+    "EXPORT // wrapped",
+    '#include "mod2.h"',
+    "EXPORT",
+    "#include <stdio.h>",
+    "EXPORT",
+    '#include "sys/io.h"',
+    "EXPORT /* macros */",
+    "#define MAX(a, b) \\",
+    "    ((a) > (b) ? (a) : (b))",
+    "EXPORT",
+    "int n;",
+    "EXPORT /*x*/ int y;",
+    "#define Y 1",
+    "EXPORT",
+    "EXPORT int x;",
+    "EXPORT int z;",
+    "EXPORT",
+    '#include"io.h"',
+    "EXPORT",
+    "#define A \\ ",
+    "int not_continued;",
+    "EXPORT",
+    "#ifndef EXPORT",
+    "int inblock;",
+    "#endif",
+    "EXPORT //next",
+    "  #pragma once",
+    "EXPORT",
+    '#include "util_h"',
+    "EXPORT",
+    '  #include  "x1.H" // trailing',
+    "EXPORT",
+    '#include "io.hpp"',
+])}, expected={"mk.h": guard("MK_H") + [
+    "", "", "#ifndef IO_H", '#include "io.h"', "#endif",
+    "", "", "#ifndef MOD2_H", '#include "mod2.h"', "#endif",
+    "", "", "#include <stdio.h>",
+    "", "", '#include "sys/io.h"',
+    "", "", "#define MAX(a, b) \\", "    ((a) > (b) ? (a) : (b))",
+    "", "",
+    "", "", "#define Y 1",
+    "", "", "", "extern int z;",
+    "", "", '#include"io.h"',
+    "", "", "#define A \\ ",
+    "", "", "#ifndef EXPORT",
+    "", "", "  #pragma once",
+    "", "", "#ifndef UTIL_H", '#include "util_h"', "#endif",
+    "", "", "#ifndef X1_H", '  #include  "x1.H" // trailing', "#endif",
+    "", "", '#include "io.hpp"',
+] + EPILOGUE}, stdout=progress("mk.c", "mk.h"))
+
+case("marker-only-last-line", ["e.c"], files={"e.c": source(["int a;", "EXPORT"])},
+     expected={"e.h": guard("E_H") + ["", ""] + EPILOGUE}, stdout=progress("e.c", "e.h"))
+
+case("directive-continued-at-end", ["e.c", "-L"], files={"e.c": source(["int a;", "EXPORT", "#define A \\"])},
+     expected={"e.h": guard("E_H") + ["", '#line 2 "e.c"', "", "#define A \\", ""] + EPILOGUE},
+     stdout=progress("e.c", "e.h"))
+
+# Drop folders of earlier descriptions that no longer exist.
+for d in os.listdir(CASES):
+    if d.startswith("g-") and d not in written:
+        shutil.rmtree(os.path.join(CASES, d))
+print("%d cases" % len(written))
