@@ -24,7 +24,9 @@ std::string_view fileName(std::string_view path) {
 
 }  // namespace
 
-// SHELL first, then COMSPEC; an empty value counts as unset.
+// SHELL first, then COMSPEC; an empty value counts as unset. The last
+// resort is the POSIX shell: a DOS command.com is never found here, and the
+// header would silently never be updated.
 std::string interpreterFor(const environment& env) {
   std::string shell = setting(env, "SHELL");
   if (!shell.empty()) return shell;
@@ -33,7 +35,8 @@ std::string interpreterFor(const environment& env) {
   return "/bin/sh";
 }
 
-// Only the DOS-style interpreters take "/c"; every POSIX shell takes "-c".
+// Only the DOS-style interpreters take "/c"; every other one (bash, zsh,
+// dash, ksh, not only sh) takes "-c", or it would never run the command.
 std::string interpreterSwitch(std::string_view interpreter) {
   std::string name = strupper(fileName(interpreter));
   if (name == "CMD" || name == "CMD.EXE" || name == "COMMAND" || name == "COMMAND.COM")
