@@ -1,0 +1,61 @@
+# One build step of hexport_headers, run as
+#   cmake -DHEXPORT=<hexport> -DCMPDIR=<directory of hexportcmp, or empty>
+#         -DDIR=<generated include directory> -DSOURCE=<absolute source path>
+#         -DFLAGS=<extra options> -P hexportRun.cmake
+#
+# hexport writes into the current directory and takes its include guard from
+# the leftmost dotted component of the name it is given, so it must see a
+# plain name: in DIR a link named like the source points at the real one.
+# Compare mode keeps an unchanged header's timestamp; the stamp tells the
+# build that this step has run.
+
+cmake_minimum_required(VERSION 3.16)
+
+get_filename_component(name "${SOURCE}" NAME)
+get_filename_component(stem "${SOURCE}" NAME_WE)
+set(link "${DIR}/${name}")
+set(header "${DIR}/${stem}.h")
+
+get_filename_component(there "${link}" REALPATH)
+get_filename_component(wanted "${SOURCE}" REALPATH)
+# A source that lives in DIR itself must not be replaced by a link to itself.
+if(NOT EXISTS "${link}" OR NOT there STREQUAL wanted)
+  file(CREATE_LINK "${SOURCE}" "${link}" SYMBOLIC COPY_ON_ERROR RESULT linked)
+  if(NOT linked EQUAL 0)
+    message(FATAL_ERROR "hexport: cannot link ${link} to ${SOURCE}: ${linked}")
+  endif()
+endif()
+
+# hexport starts "hexportcmp" through the command interpreter: put the one
+# that belongs to this hexport first on PATH, and keep the user's login shell
+# out of it.
+if(CMPDIR)
+  if(CMAKE_HOST_WIN32)
+    set(ENV{PATH} "${CMPDIR};$ENV{PATH}")
+  else()
+    set(ENV{PATH} "${CMPDIR}:$ENV{PATH}")
+  endif()
+endif()
+if(NOT CMAKE_HOST_WIN32)
+  set(ENV{SHELL} /bin/sh)
+endif()
+
+separate_arguments(flags UNIX_COMMAND "${FLAGS}")
+execute_process(
+  COMMAND "${HEXPORT}" "${name}" -C ${flags}
+  WORKING_DIRECTORY "${DIR}"
+  RESULT_VARIABLE status
+  OUTPUT_VARIABLE said
+  ERROR_VARIABLE complained)
+# hexport does not look at what hexportcmp did; a missing one only shows as
+# a temporary file left behind.
+if(EXISTS "${header}$$")
+  set(status "hexportcmp did not replace ${stem}.h (is it installed beside hexport?)")
+elseif(status EQUAL 0 AND NOT EXISTS "${header}")
+  set(status "no ${stem}.h was written")
+endif()
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "hexport ${name} failed in ${DIR}: ${status}\n${said}${complained}")
+endif()
+
+file(TOUCH "${header}.stamp")
