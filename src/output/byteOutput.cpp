@@ -51,8 +51,9 @@ void bufferedOutput::writeLine(std::string_view head, std::string_view tail) {
   append(lineEnd);
 }
 
+// An empty view may have no storage at all, and memcpy must not see that.
 void bufferedOutput::append(std::string_view bytes) {
-  if (failed()) return;
+  if (failed() || bytes.empty()) return;
   if (used_ + bytes.size() > blockSize) {
     if (!flush()) return;
     if (bytes.size() > blockSize) {
