@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Both fuzz targets for a bounded time, side by side, from the committed
+# seeds and the golden fixtures. Any finding (crash, sanitizer report, broken
+# rule, hang, leak) fails the step; its input is kept in build-fuzz/findings.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$root/build-fuzz
+seconds=${FUZZ_SECONDS:-60}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+generator=()
+command -v ninja >/dev/null && generator=(-G Ninja)
+cmake -S "$root" -B "$build" "${generator[@]}" -DHEXPORT_FUZZ=ON -DHEXPORT_TESTS=OFF \
+  -DHEXPORT_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target fuzz_run fuzz_text -j4
+
+# Golden sources become run seeds (first byte: name x.c, with -L; second:
+# standard input in one block); golden source names and first lines become
+# text seeds for every pattern.
+mkdir -p "$work/fuzz_run" "$work/fuzz_text" "$build/findings"
+cp "$root"/fuzz/corpus/fuzz_run/* "$work/fuzz_run/"
+cp "$root"/fuzz/corpus/fuzz_text/* "$work/fuzz_text/"
+n=0
+for f in "$root"/tests/golden/cases/*/files/* "$root"/tests/golden/cases/*/stdin; do
+  [ -f "$f" ] || continue
+  n=$((n + 1))
+  { printf '\012\000'; cat "$f"; } > "$work/fuzz_run/golden$n"
+  { printf "\\$(printf %03o $((n % 34)))\\000"; head -n 1 "$f" | tr -d '\000'; } > "$work/fuzz_text/golden$n"
+done
+for f in "$root"/tests/golden/cases/*/args; do
+  n=$((n + 1))
+  { printf "\\$(printf %03o $((n % 8)))\\000"; head -n 1 "$f"; } > "$work/fuzz_text/name$n"
+done
+
+run() {
+  local target=$1
+  shift
+  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$build/findings/$target-" "$@" \
+    "$work/$target" > "$work/$target.log" 2>&1
+}
+run_status=0 text_status=0
+run fuzz_run -max_len=8192 -dict="$root/fuzz/fuzz_run.dict" & run_pid=$!
+run fuzz_text & text_pid=$!
+wait $run_pid || run_status=$?
+wait $text_pid || text_status=$?
+
+for target in fuzz_run fuzz_text; do
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target.log")
+  echo "fuzz: $target ran ${execs:-?} inputs in ${seconds} s"
+done
+if [ $run_status -ne 0 ] || [ $text_status -ne 0 ]; then
+  for target in fuzz_run fuzz_text; do
+    grep -v -E '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse|INITED)|NEW_FUNC' "$work/$target.log" | tail -n 60
+  done
+  echo "fuzz: findings kept in $build/findings:" >&2
+  ls -l "$build/findings" >&2
+  exit 1
+fi
+echo "fuzz: no findings"

@@ -1,0 +1,202 @@
+// Whole runs in-process. The first input byte picks the source name and the
+// options, the second how standard input is handed out; the rest is the
+// source. Compare mode is never chosen: it starts processes.
+//
+// Besides crashes, hangs and sanitizer findings, a run fails the target when
+// it breaks a rule that holds for every input: the exit status, the shape of
+// standard output and standard error, CR LF after every line, the header's
+// guard lines, and a source left byte for byte as it was.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "output/byteOutput.h"
+#include "run.h"
+#include "setup/setup.h"
+#include "source/byteInput.h"
+
+namespace {
+
+struct sourceName {
+  const char* name;
+  const char* outname;
+  const char* guard;  // empty: no guard lines
+};
+
+// Standard input, no name at all, and files whose names exercise the drive
+// prefix, both separators, a dotted directory and a name without a dot.
+const sourceName names[] = {
+    {"-", "-", ""},
+    {"", "", ""},
+    {"x.c", "x.h", "X_H"},
+    {"dir.x/u.c", "u.h", "DIR_H"},
+    {"dir/nodot", "nodot", ""},
+    {"C:w.cpp", "w.h", "C_W_H"},
+    {"sub\\v.c", "v.h", "V_H"},
+    {"a.b.c", "a.h", "A_B_H"},
+};
+
+[[noreturn]] void broken(const char* rule) {
+  std::fprintf(stderr, "fuzz_run: broken rule: %s\n", rule);
+  std::abort();
+}
+
+void check(bool holds, const char* rule) {
+  if (!holds) broken(rule);
+}
+
+bool startsWith(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
+
+bool endsWith(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
+}
+
+// Every line feed comes right after a carriage return, and nothing follows
+// the last line end.
+bool linesEndInCrLf(std::string_view s) {
+  if (s.empty()) return true;
+  if (s.back() != '\n') return false;
+  for (size_t at = s.find('\n'); at != std::string_view::npos; at = s.find('\n', at + 1))
+    if (at == 0 || s[at - 1] != '\r') return false;
+  return true;
+}
+
+std::string readFile(const char* name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const char* name, std::string_view bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) broken("the fuzzer can write its source file");
+}
+
+bool isFile(const sourceName& n) { return *n.name && std::strcmp(n.name, "-") != 0; }
+
+void checkHeader(const sourceName& n, std::string_view header) {
+  check(linesEndInCrLf(header), "header lines end in CR LF");
+  std::string guard = n.guard;
+  if (guard.empty()) {
+    check(endsWith(header, "\r\n"), "the epilogue closes the header");
+    return;
+  }
+  check(startsWith(header, "#ifndef " + guard + "\r\n#define " + guard + "\r\n\r\n"),
+        "the header opens with its guard");
+  check(endsWith(header, "\r\n\r\n#endif\r\n"), "the epilogue closes the guard");
+}
+
+void checkRun(const sourceName& n, int status, const std::string& out, const std::string& err) {
+  check(status == 0 || status == 1, "exit status 0 or 1");
+  std::string opening = std::string(banner) + "\r\n" + n.name + " -> " + n.outname + "\r\n";
+  check(startsWith(out, opening), "banner and progress line come first");
+  check(linesEndInCrLf(out) && linesEndInCrLf(err), "standard streams end lines in CR LF");
+  if (status == 1) {
+    check(startsWith(err, "hexport: line 0 (") && err.find('\n') == err.size() - 1,
+          "a failed run writes one fatal line");
+    return;
+  }
+  check(err.empty(), "a good run writes nothing on standard error");
+  if (std::strcmp(n.outname, "-") == 0) checkHeader(n, std::string_view(out).substr(opening.size()));
+  else checkHeader(n, readFile(n.outname));
+}
+
+// libFuzzer writes crash files and new corpus entries relative to the
+// directory it was started in; the runs need a private one of their own.
+std::string startDir;
+
+std::string absolute(const std::string& path) {
+  return path.empty() || path[0] == '/' ? path : startDir + "/" + path;
+}
+
+std::string absoluteArg(const std::string& arg) {
+  if (arg.empty() || arg[0] != '-') return absolute(arg);
+  for (const char* flag : {"-artifact_prefix=", "-exact_artifact_path=", "-dict="}) {
+    size_t n = std::strlen(flag);
+    if (arg.compare(0, n, flag) == 0) return flag + absolute(arg.substr(n));
+  }
+  return arg;
+}
+
+std::string workDir;
+
+void removeWorkDir() {
+  for (const sourceName& n : names) {
+    if (isFile(n)) ::unlink(n.name);
+    if (*n.outname && std::strcmp(n.outname, "-") != 0) ::unlink(n.outname);
+  }
+  ::rmdir("dir.x");
+  ::rmdir("dir");
+  if (::chdir(startDir.c_str()) == 0) ::rmdir(workDir.c_str());
+}
+
+// Memory-backed when the host has it: every run writes and reads files.
+std::string tempRoot() {
+  const char* tmp = std::getenv("TMPDIR");
+  if (tmp && *tmp) return tmp;
+  return ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+}
+
+void enterWorkDir() {
+  std::string pattern = tempRoot() + "/hexport-fuzz-XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  if (!::mkdtemp(buf.data()) || ::chdir(buf.data()) != 0) broken("a private directory");
+  workDir = buf.data();
+  ::mkdir("dir.x", 0777);
+  ::mkdir("dir", 0777);
+  std::atexit(removeWorkDir);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  char cwd[4096];
+  if (!::getcwd(cwd, sizeof cwd)) broken("the start directory is known");
+  startDir = cwd;
+  static std::vector<std::string> args;
+  bool prefixGiven = false;
+  for (int i = 0; i < *argc; ++i) {
+    std::string arg = (*argv)[i];
+    prefixGiven |= arg.compare(0, 17, "-artifact_prefix=") == 0;
+    args.push_back(i == 0 ? arg : absoluteArg(arg));
+  }
+  if (!prefixGiven) args.push_back("-artifact_prefix=" + startDir + "/");
+  static std::vector<char*> pointers;
+  for (std::string& arg : args) pointers.push_back(arg.data());
+  pointers.push_back(nullptr);
+  *argc = static_cast<int>(args.size());
+  *argv = pointers.data();
+  enterWorkDir();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  const sourceName& n = names[data[0] & 7];
+  size_t chunk = data[1] ? data[1] : 1 << 20;
+  std::string_view source(reinterpret_cast<const char*>(data) + 2, size - 2);
+
+  std::vector<std::string> argv{"hexport"};
+  if (data[0] & 16) argv.push_back("--");
+  // With no name at all an option would be taken for the first argument.
+  if (*n.name || (data[0] & 24)) argv.push_back(n.name);
+  if (data[0] & 8) argv.push_back("-L");
+  if (isFile(n)) writeFile(n.name, source);
+
+  memoryInput in(isFile(n) ? std::string_view() : source, chunk);
+  stringOutput out, err;
+  int status = runHexport(argv, {in, out, err}, environment());
+
+  checkRun(n, status, out.bytes(), err.bytes());
+  if (isFile(n)) check(readFile(n.name) == source, "the source is left as it was");
+  return 0;
+}
