@@ -1,0 +1,608 @@
+// Faults from outside, end to end: the real executable in a directory of
+// its own, with a full disk, a full standard output, sources that fail to
+// read or vanish, header names that lead back to the source, a compare tool
+// that fails, and source names made of any byte. Each test checks what the
+// run says and what it leaves behind.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "setup/setup.h"
+
+namespace {
+
+std::string readFile(const std::string& name) {
+  std::string bytes;
+  int fd = open(name.c_str(), O_RDONLY);
+  if (fd < 0) return bytes;
+  char buf[65536];
+  for (ssize_t got; (got = read(fd, buf, sizeof buf)) > 0;) bytes.append(buf, static_cast<size_t>(got));
+  close(fd);
+  return bytes;
+}
+
+void writeFile(const std::string& name, const std::string& bytes) {
+  int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0) << name;
+  ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  close(fd);
+}
+
+bool exists(const std::string& name) {
+  struct stat st;
+  return lstat(name.c_str(), &st) == 0;
+}
+
+void removeTree(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return;
+  if (S_ISDIR(st.st_mode)) {
+    chmod(path.c_str(), 0700);
+    if (DIR* d = opendir(path.c_str())) {
+      std::vector<std::string> names;
+      while (dirent* e = readdir(d))
+        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+      closedir(d);
+      for (const std::string& n : names) removeTree(path + "/" + n);
+    }
+    rmdir(path.c_str());
+  } else {
+    unlink(path.c_str());
+  }
+}
+
+// A fresh working directory for the run, and one beside it for the test's
+// own files (captured streams, stubs), so that the run's directory holds
+// only what the test put there and what the run wrote.
+class scratch {
+ public:
+  scratch() {
+    char pattern[] = "/tmp/hexport-faults-XXXXXX";
+    root_ = mkdtemp(pattern);
+    work_ = root_ + "/work";
+    aux_ = root_ + "/aux";
+    mkdir(work_.c_str(), 0777);
+    mkdir(aux_.c_str(), 0777);
+    // A run as another user must reach the working directory.
+    chmod(root_.c_str(), 0755);
+  }
+  ~scratch() { removeTree(root_); }
+  std::string at(const std::string& rel) const { return work_ + "/" + rel; }
+  const std::string& work() const { return work_; }
+  const std::string& aux() const { return aux_; }
+
+ private:
+  std::string root_, work_, aux_;
+};
+
+// Everything below a directory: files by content, links by target, with
+// device and inode, so that a changed, replaced or added entry shows.
+using tree = std::map<std::string, std::string>;
+
+void snapshot(const std::string& dir, const std::string& rel, tree& out) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  std::vector<std::string> names;
+  while (dirent* e = readdir(d))
+    if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
+  closedir(d);
+  for (const std::string& n : names) {
+    std::string path = dir + "/" + n, key = rel + n;
+    struct stat st;
+    lstat(path.c_str(), &st);
+    std::string id = std::to_string(st.st_ino) + " " + std::to_string(st.st_nlink) + " ";
+    if (S_ISLNK(st.st_mode)) {
+      char target[4096];
+      ssize_t len = readlink(path.c_str(), target, sizeof target);
+      out[key] = id + "link " + std::string(target, len > 0 ? static_cast<size_t>(len) : 0);
+    } else if (S_ISDIR(st.st_mode)) {
+      out[key + "/"] = id + "directory";
+      snapshot(path, key + "/", out);
+    } else if (S_ISFIFO(st.st_mode)) {
+      out[key] = id + "fifo";
+    } else {
+      out[key] = id + "file " + readFile(path);
+    }
+  }
+}
+
+tree snapshot(const scratch& dir) {
+  tree out;
+  snapshot(dir.work(), "", out);
+  return out;
+}
+
+struct child {
+  std::vector<std::string> args;  // after the invocation name
+  std::vector<std::string> env{"PATH=/usr/bin:/bin", "SHELL=/bin/sh"};
+  int in = -1, out = -1, err = -1;  // -1: /dev/null, and captured files for out and err
+  rlim_t fileLimit = RLIM_INFINITY;
+  bool asNobody = false;
+};
+
+struct outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+[[noreturn]] void childFails() { _exit(127); }
+
+pid_t start(const scratch& dir, const child& c) {
+  std::vector<std::string> argv{"hexport"};
+  argv.insert(argv.end(), c.args.begin(), c.args.end());
+  std::vector<char*> args, vars;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  for (const std::string& v : c.env) vars.push_back(const_cast<char*>(v.c_str()));
+  args.push_back(nullptr);
+  vars.push_back(nullptr);
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  if (chdir(dir.work().c_str()) != 0) childFails();
+  if (dup2(c.in, 0) < 0 || dup2(c.out, 1) < 0 || dup2(c.err, 2) < 0) childFails();
+  // A write past the limit then fails with EFBIG instead of killing.
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{c.fileLimit, c.fileLimit};
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) childFails();
+  if (c.asNobody) {
+    passwd* nobody = getpwnam("nobody");
+    if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) childFails();
+  }
+  execve(HEXPORT_PATH, args.data(), vars.data());
+  childFails();
+}
+
+int waitFor(pid_t pid) {
+  int status;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+outcome run(const scratch& dir, child c) {
+  std::string outName = dir.aux() + "/stdout", errName = dir.aux() + "/stderr";
+  std::vector<int> opened;
+  auto openFor = [&](int& fd, const char* name, int flags) {
+    if (fd >= 0) return;
+    fd = open(name, flags, 0666);
+    opened.push_back(fd);
+  };
+  openFor(c.in, "/dev/null", O_RDONLY);
+  openFor(c.out, outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+  openFor(c.err, errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
+  outcome o;
+  o.status = waitFor(start(dir, c));
+  for (int fd : opened) close(fd);
+  o.out = readFile(outName);
+  o.err = readFile(errName);
+  return o;
+}
+
+// The names a run derives from its source name, worked out from the rules
+// on their own: the header name comes from the last component, drive prefix
+// dropped, cut at its first dot; the guard from the leftmost component that
+// holds a dot, cut at its last dot. Both slash and backslash separate.
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+std::string outnameOf(std::string src) {
+  if (src.size() >= 2 && isLetter(src[0]) && src[1] == ':') src.erase(0, 2);
+  size_t slash = src.find_last_of("/\\");
+  if (slash != std::string::npos) src.erase(0, slash + 1);
+  size_t dot = src.find('.');
+  return dot == std::string::npos ? src : src.substr(0, dot) + ".h";
+}
+
+// Empty when the name holds no dot: then there are no guard lines.
+std::string guardOf(const std::string& src) {
+  for (size_t start = 0; start <= src.size();) {
+    size_t end = std::min(src.find_first_of("/\\", start), src.size());
+    size_t dot = src.substr(start, end - start).rfind('.');
+    if (dot != std::string::npos) {
+      std::string guard = src.substr(start, dot) + "_H";
+      for (char& c : guard)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        else if (!isLetter(c)) c = '_';
+      return guard;
+    }
+    start = end + 1;
+  }
+  return "";
+}
+
+std::string opening(const std::string& src) {
+  return std::string(banner) + "\r\n" + src + " -> " + outnameOf(src) + "\r\n";
+}
+
+std::string prologue(const std::string& src) {
+  std::string g = guardOf(src);
+  return g.empty() ? "" : "#ifndef " + g + "\r\n#define " + g + "\r\n\r\n";
+}
+
+std::string epilogue(const std::string& src) { return guardOf(src).empty() ? "\r\n" : "\r\n#endif\r\n"; }
+
+std::string reason(int code) { return strerror(code); }
+
+bool isPhase(const std::string& p) {
+  if (p == "BEGIN" || p == "END") return true;
+  return p.size() > 3 && p.compare(0, 3, "NR=") == 0 &&
+         p.find_first_not_of("0123456789", 3) == std::string::npos;
+}
+
+// A fatal line in any phase: when buffered text is written out, and so
+// which phase a failed write falls in, is the tool's own choice.
+testing::AssertionResult isFatal(const std::string& err, const std::string& message) {
+  const std::string head = "hexport: line 0 (", tail = "): " + message + "\r\n";
+  bool ok = err.size() > head.size() + tail.size() && err.compare(0, head.size(), head) == 0 &&
+            err.compare(err.size() - tail.size(), tail.size(), tail) == 0 &&
+            isPhase(err.substr(head.size(), err.size() - head.size() - tail.size()));
+  if (ok) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "standard error was: " << err;
+}
+
+// "EXPORT int v1;" and so on, and the header lines they give after the
+// guard: an empty line and an extern declaration each.
+std::string declarations(int n) {
+  std::string s;
+  for (int i = 1; i <= n; ++i) s += "EXPORT int v" + std::to_string(i) + ";\n";
+  return s;
+}
+
+std::string externs(int n) {
+  std::string s;
+  for (int i = 1; i <= n; ++i) s += "\r\nextern int v" + std::to_string(i) + ";\r\n";
+  return s;
+}
+
+TEST(faults, diskFullWhileWritingTheHeader) {
+  scratch dir;
+  writeFile(dir.at("x.c"), declarations(10000));
+  std::string whole = prologue("x.c") + externs(10000) + epilogue("x.c");
+  const rlim_t limit = 100000;
+  ASSERT_GT(whole.size(), limit);
+  child c;
+  c.args = {"x.c"};
+  c.fileLimit = limit;
+  outcome o = run(dir, c);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_TRUE(isFatal(o.err, "error on print: " + reason(EFBIG)));
+  EXPECT_EQ(o.out, opening("x.c"));
+  // Every byte that fitted, exactly as it would have been; no epilogue.
+  EXPECT_EQ(readFile(dir.at("x.h")), whole.substr(0, limit));
+}
+
+// The header goes to standard output when the source is "-": a standard
+// output that takes nothing, and one that takes the banner and then fills.
+TEST(faults, standardOutputFullForTheHeader) {
+  const std::string source = "EXPORT int v1;\n";
+  const std::string header = externs(1) + epilogue("-");
+  struct outputCase {
+    const char* name;
+    std::string to;
+    rlim_t limit;
+    int code;
+  };
+  scratch dir;
+  const outputCase cases[] = {
+      {"/dev/full", "/dev/full", RLIM_INFINITY, ENOSPC},
+      {"full after banner and 5 header bytes", dir.aux() + "/limited", opening("-").size() + 5, EFBIG},
+  };
+  for (const outputCase& oc : cases) {
+    SCOPED_TRACE(oc.name);
+    writeFile(dir.aux() + "/source", source);
+    child c;
+    c.args = {"-"};
+    c.in = open((dir.aux() + "/source").c_str(), O_RDONLY);
+    c.out = open(oc.to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    c.fileLimit = oc.limit;
+    outcome o = run(dir, c);
+    close(c.in);
+    close(c.out);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_TRUE(isFatal(o.err, "error on print: " + reason(oc.code)));
+    if (oc.limit != RLIM_INFINITY) {
+      EXPECT_EQ(readFile(oc.to), (opening("-") + header).substr(0, oc.limit));
+    }
+    EXPECT_TRUE(snapshot(dir).empty());
+  }
+}
+
+// Standard input that delivers two whole lines and part of a third, then
+// fails: the lines before are handled in full, the broken one is not
+// counted, and no epilogue follows.
+TEST(faults, readErrorInTheMiddleOfTheSource) {
+  scratch dir;
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  timeval wait{0, 200000};
+  ASSERT_EQ(setsockopt(pair[0], SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait), 0);
+  std::string sent = "EXPORT int v1;\nEXPORT int v2;\nEXPORT int v3";
+  ASSERT_EQ(write(pair[1], sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+  child c;
+  c.args = {"-"};
+  c.in = pair[0];
+  outcome o = run(dir, c);
+  close(pair[0]);
+  close(pair[1]);
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err, "hexport: line 0 (NR=2): error reading file: " + reason(EAGAIN) + "\r\n");
+  EXPECT_EQ(o.out, opening("-") + externs(2));
+}
+
+// A source that opens but cannot be read, before its first line: nothing
+// has been written, and a name without a dot has no header yet.
+TEST(faults, readErrorOnTheFirstRead) {
+  scratch dir;
+  struct readCase {
+    const char* name;
+    std::string source;
+    int code;
+  };
+  const readCase cases[] = {
+      {"memory file at an unmapped address", "/proc/self/mem", EIO},
+      {"standard input open for writing only", "-", EBADF},
+  };
+  for (const readCase& rc : cases) {
+    SCOPED_TRACE(rc.name);
+    child c;
+    c.args = {rc.source};
+    c.in = open((dir.aux() + "/writeonly").c_str(), O_WRONLY | O_CREAT, 0644);
+    outcome o = run(dir, c);
+    close(c.in);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "hexport: line 0 (BEGIN): error reading file: " + reason(rc.code) + "\r\n");
+    EXPECT_EQ(o.out, opening(rc.source));
+    EXPECT_TRUE(snapshot(dir).empty());
+  }
+}
+
+// Sources that cannot be opened: a warning, the guard lines and the
+// epilogue, status 1.
+TEST(faults, unreadableSource) {
+  struct openCase {
+    const char* name;
+    std::string source;
+    int code;
+    void (*prepare)(const scratch&);
+  };
+  const std::string longName(300, 'a');
+  const openCase cases[] = {
+      {"no permission", "x.c", EACCES,
+       [](const scratch& d) {
+         writeFile(d.at("x.c"), "EXPORT int v1;\n");
+         chmod(d.at("x.c").c_str(), 0);
+       }},
+      {"symbolic link loop", "x.c", ELOOP,
+       [](const scratch& d) { ASSERT_EQ(symlink("x.c", d.at("x.c").c_str()), 0); }},
+      {"a file used as a directory", "f.d/x.c", ENOTDIR,
+       [](const scratch& d) { writeFile(d.at("f.d"), "EXPORT int v1;\n"); }},
+      {"a component longer than a name may be", longName + "/x.c", ENAMETOOLONG,
+       [](const scratch&) {}},
+  };
+  for (const openCase& oc : cases) {
+    SCOPED_TRACE(oc.name);
+    scratch dir;
+    oc.prepare(dir);
+    child c;
+    c.args = {oc.source};
+    // Root reads anything; the permission case runs as nobody.
+    if (oc.code == EACCES && geteuid() == 0) {
+      chmod(dir.work().c_str(), 0777);
+      c.asNobody = true;
+    }
+    outcome o = run(dir, c);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "hexport: input file \"" + oc.source + "\": " + reason(oc.code) + "\r\n");
+    EXPECT_EQ(o.out, opening(oc.source));
+    EXPECT_EQ(readFile(dir.at(outnameOf(oc.source))), prologue(oc.source) + epilogue(oc.source));
+  }
+}
+
+// The header is opened after the banner and before the source; a FIFO of
+// the header's name holds the run there until the test has removed the
+// source. The run then finds no source: it warns and completes.
+TEST(faults, sourceRemovedBeforeItsFirstRead) {
+  scratch dir;
+  writeFile(dir.at("x.c"), "EXPORT int v1;\n");
+  ASSERT_EQ(mkfifo(dir.at("x.h").c_str(), 0644), 0);
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  child c;
+  c.args = {"x.c"};
+  c.in = open("/dev/null", O_RDONLY);
+  c.out = out[1];
+  c.err = open((dir.aux() + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t pid = start(dir, c);
+  close(out[1]);
+  // The banner is written out just before the header is opened.
+  std::string shown(opening("x.c").size(), '\0');
+  ASSERT_EQ(read(out[0], &shown[0], shown.size()), static_cast<ssize_t>(shown.size()));
+  EXPECT_EQ(shown, opening("x.c"));
+  ASSERT_EQ(unlink(dir.at("x.c").c_str()), 0);
+  std::string header = readFile(dir.at("x.h"));
+  int status = waitFor(pid);
+  close(out[0]);
+  close(c.in);
+  close(c.err);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(readFile(dir.aux() + "/stderr"),
+            "hexport: input file \"x.c\": " + reason(ENOENT) + "\r\n");
+  EXPECT_EQ(header, prologue("x.c") + epilogue("x.c"));
+}
+
+// A header name that leads back to the source, by name or through a link:
+// the run refuses before it opens anything for writing, and every entry of
+// the directory stays exactly as it was.
+TEST(faults, headerNameThatIsTheSource) {
+  struct linkCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string refused;
+    const char* phase;
+    void (*prepare)(const scratch&);
+  };
+  const linkCase cases[] = {
+      {"symbolic link to the source", {"x.c"}, "x.h", "BEGIN",
+       [](const scratch& d) { ASSERT_EQ(symlink("x.c", d.at("x.h").c_str()), 0); }},
+      {"hard link to the source", {"x.c"}, "x.h", "BEGIN",
+       [](const scratch& d) { ASSERT_EQ(link(d.at("x.c").c_str(), d.at("x.h").c_str()), 0); }},
+      {"hard link to a source elsewhere", {"src/x.c"}, "x.h", "BEGIN",
+       [](const scratch& d) {
+         mkdir(d.at("src").c_str(), 0777);
+         ASSERT_EQ(rename(d.at("x.c").c_str(), d.at("src/x.c").c_str()), 0);
+         ASSERT_EQ(link(d.at("src/x.c").c_str(), d.at("x.h").c_str()), 0);
+       }},
+      {"symbolic link, compare mode", {"x.c", "-C"}, "x.h", "BEGIN",
+       [](const scratch& d) { ASSERT_EQ(symlink("x.c", d.at("x.h").c_str()), 0); }},
+      {"source named like its header", {"x.h"}, "x.h", "BEGIN",
+       [](const scratch& d) { ASSERT_EQ(rename(d.at("x.c").c_str(), d.at("x.h").c_str()), 0); }},
+      {"source without a dot", {"Makefile"}, "Makefile", "NR=1",
+       [](const scratch& d) { ASSERT_EQ(rename(d.at("x.c").c_str(), d.at("Makefile").c_str()), 0); }},
+  };
+  for (const linkCase& lc : cases) {
+    SCOPED_TRACE(lc.name);
+    scratch dir;
+    writeFile(dir.at("x.c"), "EXPORT int v1;\n");
+    lc.prepare(dir);
+    tree before = snapshot(dir);
+    child c;
+    c.args = lc.args;
+    outcome o = run(dir, c);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, std::string("hexport: line 0 (") + lc.phase + "): output file \"" + lc.refused +
+                         "\" is the source file\r\n");
+    EXPECT_EQ(snapshot(dir), before);
+  }
+}
+
+// A stub compare tool on PATH: it records its arguments, NUL-separated, and
+// a copy of the file named by its second one, then exits with `status`.
+void installStub(const scratch& dir, int status) {
+  std::string bin = dir.aux() + "/bin";
+  mkdir(bin.c_str(), 0777);
+  writeFile(bin + "/hexportcmp", "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$RECORD\"\ncat -- \"$2\" > \"$RECORD.copy\"\nexit " +
+                                     std::to_string(status) + "\n");
+  chmod((bin + "/hexportcmp").c_str(), 0755);
+}
+
+std::vector<std::string> stubEnvironment(const scratch& dir) {
+  return {"PATH=" + dir.aux() + "/bin:/usr/bin:/bin", "SHELL=/bin/sh", "RECORD=" + dir.aux() + "/record"};
+}
+
+// Whatever happens to the compare tool, the header it would replace keeps
+// its bytes: only the temporary file is written.
+TEST(faults, compareModeKeepsTheOldHeader) {
+  struct compareCase {
+    const char* name;
+    int stub;  // -1: no compare tool at all
+    std::string source;
+    bool toolRuns;
+    int status;
+  };
+  const compareCase cases[] = {
+      {"no compare tool", -1, "EXPORT int v1;\n", false, 0},
+      {"compare tool fails", 3, "EXPORT int v1;\n", true, 0},
+      {"run ends in a fatal error", 0, "EXPORT int v1;\n" + std::string(3000, 'x') + "\n", false, 1},
+  };
+  for (const compareCase& cc : cases) {
+    SCOPED_TRACE(cc.name);
+    scratch dir;
+    if (cc.stub >= 0) installStub(dir, cc.stub);
+    writeFile(dir.at("x.c"), cc.source);
+    const std::string old = "#ifndef X_H\r\n#define X_H\r\nold\r\n#endif\r\n";
+    writeFile(dir.at("x.h"), old);
+    tree before = snapshot(dir);
+    child c;
+    c.args = {"x.c", "-C"};
+    c.env = stubEnvironment(dir);
+    outcome o = run(dir, c);
+    EXPECT_EQ(o.status, cc.status);
+    EXPECT_EQ(readFile(dir.at("x.h")), old);
+    tree after = snapshot(dir);
+    after.erase("x.h$$");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(exists(dir.aux() + "/record"), cc.toolRuns);
+    EXPECT_EQ(o.err.find("hexport: ") == 0, !cc.toolRuns && cc.stub >= 0);
+  }
+}
+
+// Source names made of every byte from 0x01 to 0xFF, the slash only
+// between directories, and names of about 4,000 bytes: the header's name,
+// its guard and the #line marker follow the rules to the byte, and compare
+// mode hands both names to the compare tool unchanged.
+std::string bytes(int from, int to) {
+  std::string s;
+  for (int c = from; c <= to; ++c)
+    if (c != '/') s += static_cast<char>(c);
+  return s;
+}
+
+std::vector<std::string> hardNames() {
+  std::string deep, plain;
+  for (int i = 0; i < 19; ++i) deep += std::string(198, static_cast<char>('a' + i)) + ".d/";
+  for (int i = 0; i < 15; ++i) plain += std::string(250, static_cast<char>('A' + i)) + "/";
+  return {
+      bytes(0x01, 0x2e) + "/" + bytes(0x30, 0x7f) + "/" + bytes(0x80, 0xff) + ".c",
+      "C:" + bytes(0x80, 0xff) + "." + bytes(0x01, 0x2d) + ".c",
+      "d" + bytes(0x30, 0x7f) + ".x.c",
+      deep + std::string(190, 'm') + ".c",
+      plain + std::string(240, 'n') + ".c",
+  };
+}
+
+std::string expectedHeader(const std::string& src) {
+  return prologue(src) + "\r\n#line 1 \"" + src + "\"\r\nextern int v1;\r\n" + epilogue(src);
+}
+
+void placeSource(const scratch& dir, const std::string& src) {
+  for (size_t slash = src.find('/'); slash != std::string::npos; slash = src.find('/', slash + 1))
+    ASSERT_EQ(mkdir(dir.at(src.substr(0, slash)).c_str(), 0777), 0);
+  writeFile(dir.at(src), "EXPORT int v1;\n");
+}
+
+TEST(faults, sourceNamesOfAnyByte) {
+  for (const std::string& src : hardNames()) {
+    for (bool compare : {false, true}) {
+      SCOPED_TRACE(std::to_string(src.size()) + "-byte name" + (compare ? ", compare mode" : ""));
+      scratch dir;
+      placeSource(dir, src);
+      installStub(dir, 0);
+      tree before = snapshot(dir);
+      std::string outname = outnameOf(src);
+      std::string written = compare ? outname + "$$" : outname;
+      child c;
+      c.args = {src, "-L"};
+      if (compare) c.args.push_back("-C");
+      c.env = stubEnvironment(dir);
+      outcome o = run(dir, c);
+      EXPECT_EQ(o.status, 0);
+      EXPECT_EQ(o.err, "");
+      EXPECT_EQ(o.out, opening(src));
+      EXPECT_EQ(readFile(dir.at(written)), expectedHeader(src));
+      tree after = snapshot(dir);
+      ASSERT_EQ(after.erase(written), 1u);
+      EXPECT_EQ(after, before);
+      if (compare) {
+        EXPECT_EQ(readFile(dir.aux() + "/record"), outname + '\0' + written + '\0');
+        EXPECT_EQ(readFile(dir.aux() + "/record.copy"), expectedHeader(src));
+      }
+    }
+  }
+}
+
+}  // namespace
