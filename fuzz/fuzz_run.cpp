@@ -5,7 +5,8 @@
 // Besides crashes, hangs and sanitizer findings, a run fails the target when
 // it breaks a rule that holds for every input: the exit status, the shape of
 // standard output and standard error, CR LF after every line, the header's
-// guard lines, and a source left byte for byte as it was.
+// guard lines, a source left byte for byte as it was, and the same result
+// whatever the sizes of the reads from standard input.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -197,6 +198,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int status = runHexport(argv, {in, out, err}, environment());
 
   checkRun(n, status, out.bytes(), err.bytes());
-  if (isFile(n)) check(readFile(n.name) == source, "the source is left as it was");
+  if (isFile(n)) {
+    check(readFile(n.name) == source, "the source is left as it was");
+    return 0;
+  }
+  // Where the reads of standard input end must not matter.
+  memoryInput whole(source);
+  stringOutput wholeOut, wholeErr;
+  int wholeStatus = runHexport(argv, {whole, wholeOut, wholeErr}, environment());
+  check(wholeStatus == status && wholeOut.bytes() == out.bytes() && wholeErr.bytes() == err.bytes(),
+        "the run does not depend on how standard input is read");
   return 0;
 }
