@@ -1,5 +1,6 @@
 #include "source/lineReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -7,25 +8,37 @@
 
 #include "output/diagnostics.h"
 #include "source/byteInput.h"
+#include "source/lineScan.h"
 
 namespace {
 
-constexpr size_t blockSize = 256 * 1024;
+// Small enough to stay in the cache between the read and the scan.
+constexpr size_t blockSize = 64 * 1024;
 // Bytes a line may collect, its line feed included.
 constexpr size_t collectLimit = lineReader::lineLimit - 1;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view nthWord(std::string_view s, long n) {
-  size_t i = 0;
-  for (;;) {
-    while (i < s.size() && isBlank(s[i])) ++i;
-    if (i == s.size()) return {};
-    size_t start = i;
-    while (i < s.size() && !isBlank(s[i])) ++i;
-    if (--n == 0) return s.substr(start, i - start);
-  }
+// The word at or after position i, which it leaves just past the word;
+// the empty text when there is none.
+// Whether s is words with one blank before each and nothing after the
+// last, so that joining its words by single blanks gives s again. Most
+// lines are written so; the loop has no early exit so that it vectorizes.
+bool singleBlanks(std::string_view s) {
+  if (s.size() < 2 || s[0] != ' ' || isBlank(s[1]) || isBlank(s.back())) return false;
+  unsigned char other = 0;
+  for (size_t i = 1; i < s.size(); ++i)
+    other |= static_cast<unsigned char>(int(s[i] == '\t') | (int(s[i] == ' ') & int(s[i - 1] == ' ')));
+  return !other;
 }
+
+std::string_view nextWord(std::string_view s, size_t& i) {
+  while (i < s.size() && isBlank(s[i])) ++i;
+  size_t start = i;
+  while (i < s.size() && !isBlank(s[i])) ++i;
+  return s.substr(start, i - start);
+}
+
 
 }  // namespace
 
@@ -61,6 +74,15 @@ bool lineReader::nextLine() {
   return collectLine();
 }
 
+bool lineReader::nextLineLedBy(std::string_view a, std::string_view b) {
+  if (opened_ && !ended_ && pos_ < end_) {
+    scanResult passed = passPlainLines(block_.get(), pos_, cleanEnd(), a, b, collectLimit);
+    pos_ = passed.stop;
+    lineNumber_ += passed.lines;
+  }
+  return nextLine();
+}
+
 // The common case: the whole line, line feed included, already lies in the
 // block and holds nothing to convert, so the text is a view into the block.
 bool lineReader::takeLineFromBlock() {
@@ -69,11 +91,10 @@ bool lineReader::takeLineFromBlock() {
   const char* lf = static_cast<const char*>(std::memchr(start, '\n', window));
   if (!lf) return false;
   size_t raw = static_cast<size_t>(lf - start);
-  if (std::memchr(start, '\0', raw) || std::memchr(start, '\x1a', raw)) return false;
+  if (cleanEnd() < pos_ + raw) return false;
   size_t len = (raw > 0 && start[raw - 1] == '\r') ? raw - 1 : raw;
   pos_ += raw + 1;
-  text_ = wordsFrom_ = std::string_view(start, len);
-  shift_ = 0;
+  takeText(std::string_view(start, len));
   ++lineNumber_;
   return true;
 }
@@ -83,7 +104,7 @@ bool lineReader::takeLineFromBlock() {
 bool lineReader::collectLine() {
   if (wordsFrom_.data() != lastWords_.data()) {
     lastWords_.assign(wordsFrom_);
-    wordsFrom_ = lastWords_;
+    takeWords(lastWords_, shift_);
   }
   collected_.clear();
   for (;;) {
@@ -93,8 +114,7 @@ bool lineReader::collectLine() {
     if (c < 0) break;
     if (c == '\0') diag_.fatal("file is binary");
     if (c == '\n') {
-      text_ = wordsFrom_ = collected_;
-      shift_ = 0;
+      takeText(collected_);
       ++lineNumber_;
       return true;
     }
@@ -104,8 +124,7 @@ bool lineReader::collectLine() {
     endOfInput();
     return false;
   }
-  text_ = wordsFrom_ = collected_;
-  shift_ = 0;
+  takeText(collected_);
   ++lineNumber_;
   return true;
 }
@@ -136,7 +155,22 @@ bool lineReader::fillBlock() {
     return false;
   }
   end_ += static_cast<size_t>(got);
+  nul_ = find('\0');
+  sub_ = find('\x1a');
   return true;
+}
+
+// Where the first NUL or 0x1A byte at or after pos_ lies, end_ if none. The
+// two positions only move forward, so each byte is searched once.
+size_t lineReader::cleanEnd() {
+  if (nul_ < pos_) nul_ = find('\0');
+  if (sub_ < pos_) sub_ = find('\x1a');
+  return std::min(nul_, sub_);
+}
+
+size_t lineReader::find(char c) const {
+  const void* at = std::memchr(block_.get() + pos_, c, end_ - pos_);
+  return at ? static_cast<size_t>(static_cast<const char*>(at) - block_.get()) : end_;
 }
 
 void lineReader::endOfInput() {
@@ -148,22 +182,56 @@ void lineReader::endOfInput() {
   }
 }
 
-std::string_view lineReader::word(long n) const {
-  if (n < 1) return {};
-  if (shift_ && n == 1) return {};
-  return nthWord(wordsFrom_, n - shift_);
+void lineReader::takeText(std::string_view text) {
+  text_ = text;
+  takeWords(text, 0);
+}
+
+void lineReader::takeWords(std::string_view from, long shift) {
+  wordsFrom_ = from;
+  shift_ = shift;
+  seenCount_ = 0;
+  seenEnd_ = 0;
+}
+
+// Callers ask for words 1, 2, 3... of the same line in turn, so the scan
+// goes on from the last word found rather than from the start.
+std::string_view lineReader::findWord(long n) const {
+  if (n < 1 || (shift_ && n == 1)) return {};
+  long k = n - shift_;
+  if (k < seenCount_) seenCount_ = 0, seenEnd_ = 0;
+  while (seenCount_ < k) {
+    std::string_view w = nextWord(wordsFrom_, seenEnd_);
+    if (w.empty()) return w;
+    seen_ = w;
+    ++seenCount_;
+  }
+  return seen_;
 }
 
 void lineReader::setFirstWord(std::string_view s) {
+  size_t i = 0;
+  if (!shift_) nextWord(wordsFrom_, i);
+  std::string_view rest = wordsFrom_.substr(i);
+  if (singleBlanks(rest)) {
+    building_.assign(s);
+    building_.append(rest);
+  } else {
+    joinWords(s, rest);
+  }
+  replaceText(building_);
+  takeWords(owned_, s.empty() ? 1 : 0);
+}
+
+// s followed by the words of rest, all joined by single blanks.
+void lineReader::joinWords(std::string_view s, std::string_view rest) {
   building_.assign(s);
-  for (long n = 2;; ++n) {
-    std::string_view w = word(n);
+  for (size_t i = 0;;) {
+    std::string_view w = nextWord(rest, i);
     if (w.empty()) break;
     building_ += ' ';
     building_ += w;
   }
-  replaceText(building_);
-  shift_ = s.empty() ? 1 : 0;
 }
 
 void lineReader::setLineText(std::string_view s) {
@@ -174,6 +242,5 @@ void lineReader::setLineText(std::string_view s) {
 // Both the text and the words now come from the new text.
 void lineReader::replaceText(std::string& built) {
   owned_.swap(built);
-  text_ = wordsFrom_ = owned_;
-  shift_ = 0;
+  takeText(owned_);
 }

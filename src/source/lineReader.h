@@ -18,9 +18,16 @@ class lineReader {
   ~lineReader();
 
   bool nextLine();
+  // Like nextLine, but a line whose word 1 begins with neither a nor b (both
+  // not empty) may be taken without becoming current: it is counted and
+  // dropped unseen. For callers that would drop it anyway.
+  bool nextLineLedBy(std::string_view a, std::string_view b);
   std::string_view lineText() const { return text_; }
   // Word n, 1-based; the empty text beyond the last word.
-  std::string_view word(long n) const;
+  std::string_view word(long n) const {
+    long k = n - shift_;
+    return k > 0 && k == seenCount_ && n > 0 ? seen_ : findWord(n);
+  }
   void setFirstWord(std::string_view s);
   void setLineText(std::string_view s);
   unsigned long lineNumber() const { return lineNumber_; }
@@ -35,8 +42,14 @@ class lineReader {
   int convertedByte();
   int rawByte();
   bool fillBlock();
+  size_t cleanEnd();
+  size_t find(char c) const;
   void endOfInput();
+  std::string_view findWord(long n) const;
   void replaceText(std::string& built);
+  void joinWords(std::string_view s, std::string_view rest);
+  void takeText(std::string_view text);
+  void takeWords(std::string_view from, long shift);
 
   std::string srcname_;
   byteInput& standardInput_;
@@ -51,12 +64,19 @@ class lineReader {
   std::unique_ptr<char[]> block_;
   size_t pos_ = 0;
   size_t end_ = 0;
+  size_t nul_ = 0;  // the next NUL in the block at or after pos_, or end_
+  size_t sub_ = 0;  // the same for 0x1A
 
   std::string_view text_;
   // The words come from wordsFrom_; after the first word was replaced by the
   // empty text they are shifted by one, with an empty word 1 in front.
   std::string_view wordsFrom_;
   long shift_ = 0;
+  // The last word that word() found: word seenCount_ of wordsFrom_, ending
+  // at seenEnd_.
+  mutable long seenCount_ = 0;
+  mutable size_t seenEnd_ = 0;
+  mutable std::string_view seen_;
   unsigned long lineNumber_ = 0;
 
   std::string collected_;  // a line put together byte by byte

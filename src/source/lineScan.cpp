@@ -1,0 +1,211 @@
+#include "source/lineScan.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+constexpr size_t chunk = 64;
+
+using mask = std::uint64_t;  // one bit for each byte of a chunk, byte i in bit i
+
+#if defined(__SSE2__)
+#define HEXPORT_SIMD 1
+
+mask bits16(__m128i bytes, int i) {
+  return static_cast<mask>(static_cast<std::uint32_t>(_mm_movemask_epi8(bytes))) << (16 * i);
+}
+
+__m128i equal16(__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
+
+__m128i at16(const char* p, int i) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+}
+
+struct sse2 {
+  static mask lineFeeds(const char* p) {
+    mask m = 0;
+    for (int i = 0; i < 4; ++i) m |= bits16(equal16(at16(p, i), '\n'), i);
+    return m;
+  }
+  static bool holdsLead(const char* p, char a, char b) {
+    __m128i any = _mm_setzero_si128();
+    for (int i = 0; i < 4; ++i) {
+      __m128i v = at16(p, i);
+      any = _mm_or_si128(any, _mm_or_si128(equal16(v, a), equal16(v, b)));
+    }
+    return _mm_movemask_epi8(any) != 0;
+  }
+  static mask either(const char* p, char a, char b) {
+    mask m = 0;
+    for (int i = 0; i < 4; ++i) {
+      __m128i v = at16(p, i);
+      m |= bits16(_mm_or_si128(equal16(v, a), equal16(v, b)), i);
+    }
+    return m;
+  }
+  // Without the instruction the builtin is a library call.
+  static unsigned long count(mask m) {
+    m = m - ((m >> 1) & 0x5555555555555555ULL);
+    m = (m & 0x3333333333333333ULL) + ((m >> 2) & 0x3333333333333333ULL);
+    m = (m + (m >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+    return static_cast<unsigned long>((m * 0x0101010101010101ULL) >> 56);
+  }
+};
+#endif
+
+#if defined(HEXPORT_SIMD) && defined(__x86_64__)
+#define HEXPORT_AVX2 __attribute__((target("avx2,popcnt")))
+
+HEXPORT_AVX2 mask bits32(__m256i bytes, int i) {
+  return static_cast<mask>(static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes))) << (32 * i);
+}
+
+HEXPORT_AVX2 __m256i equal32(__m256i v, char c) {
+  return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(c));
+}
+
+HEXPORT_AVX2 __m256i at32(const char* p, int i) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 * i));
+}
+
+struct avx2 {
+  HEXPORT_AVX2 static mask lineFeeds(const char* p) {
+    return bits32(equal32(at32(p, 0), '\n'), 0) | bits32(equal32(at32(p, 1), '\n'), 1);
+  }
+  HEXPORT_AVX2 static bool holdsLead(const char* p, char a, char b) {
+    __m256i v = at32(p, 0), w = at32(p, 1);
+    __m256i any = _mm256_or_si256(_mm256_or_si256(equal32(v, a), equal32(v, b)),
+                                  _mm256_or_si256(equal32(w, a), equal32(w, b)));
+    return !_mm256_testz_si256(any, any);
+  }
+  HEXPORT_AVX2 static mask either(const char* p, char a, char b) {
+    mask m = 0;
+    for (int i = 0; i < 2; ++i) {
+      __m256i v = at32(p, i);
+      m |= bits32(_mm256_or_si256(equal32(v, a), equal32(v, b)), i);
+    }
+    return m;
+  }
+  HEXPORT_AVX2 static unsigned long count(mask m) {
+    return static_cast<unsigned long>(__builtin_popcountll(m));
+  }
+};
+#endif
+
+#if !defined(HEXPORT_SIMD)
+struct portable {
+  static mask lineFeeds(const char* p) { return either(p, '\n', '\n'); }
+  static bool holdsLead(const char*, char, char) { return true; }
+  static mask either(const char* p, char a, char b) {
+    mask m = 0;
+    for (size_t i = 0; i < chunk; ++i) m |= mask(p[i] == a || p[i] == b) << i;
+    return m;
+  }
+  static unsigned long count(mask m) { return static_cast<unsigned long>(__builtin_popcountll(m)); }
+};
+#endif
+
+int lowest(mask m) { return __builtin_ctzll(m); }
+int highest(mask m) { return 63 - __builtin_clzll(m); }
+mask below(int bit) { return (mask(1) << bit) - 1; }
+mask upTo(int bit) { return ~mask(0) >> (63 - bit); }
+
+bool allBlank(const char* p, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (p[i] != ' ' && p[i] != '\t') return false;
+  return true;
+}
+
+// Whether the bytes from i on begin with p; when the end cuts p short, the
+// bytes before it decide.
+bool ledBy(const char* block, size_t i, size_t end, std::string_view p) {
+  size_t n = std::min(p.size(), end - i);
+  for (size_t k = 0; k < n; ++k)
+    if (block[i + k] != p[k]) return false;
+  return true;
+}
+
+// The first line in the chunk at base whose text after its leading blanks
+// and tabs begins with a or b: where that text starts, or 64 when there is
+// none. lineStart is where the line under way at the chunk's start began.
+template <typename simd>
+int firstLead(const char* block, size_t base, size_t end, size_t lineStart, mask feeds,
+              std::string_view a, std::string_view b) {
+  mask blanks = simd::either(block + base, ' ', '\t');
+  mask starts = feeds << 1 | (lineStart == base);
+  mask carry = lineStart < base && allBlank(block + lineStart, base - lineStart);
+  // Adding a line start to the run of blanks it begins carries one bit past
+  // the run, onto the line's first byte that is no blank.
+  mask past = blanks + (starts & blanks) + carry;
+  mask firsts = (past | starts) & ~blanks;
+  for (mask leads = firsts & simd::either(block + base, a[0], b[0]); leads; leads &= leads - 1) {
+    int at = lowest(leads);
+    if (ledBy(block, base + at, end, a) || ledBy(block, base + at, end, b)) return at;
+  }
+  return 64;
+}
+
+template <typename simd>
+scanResult pass(const char* block, size_t from, size_t end, std::string_view a,
+                std::string_view b, size_t limit) {
+  scanResult r{from, 0};
+  for (size_t base = from; base + chunk < end; base += chunk) {
+    mask feeds = simd::lineFeeds(block + base);
+    size_t firstEnd = base + (feeds ? lowest(feeds) + 1 : chunk);
+    if (firstEnd - r.stop > limit) return r;
+    if (simd::holdsLead(block + base, a[0], b[0])) {
+      int at = firstLead<simd>(block, base, end, r.stop, feeds, a, b);
+      if (at < 64) {
+        mask startsBefore = feeds << 1 & upTo(at);
+        if (startsBefore) r.stop = base + highest(startsBefore);
+        r.lines += simd::count(feeds & below(at));
+        return r;
+      }
+    }
+    r.lines += simd::count(feeds);
+    if (feeds) r.stop = base + highest(feeds) + 1;
+  }
+  return r;
+}
+
+#if defined(HEXPORT_AVX2)
+HEXPORT_AVX2 __attribute__((flatten)) scanResult passAvx2(const char* block, size_t from,
+                                                          size_t end, std::string_view a,
+                                                          std::string_view b, size_t limit) {
+  return pass<avx2>(block, from, end, a, b, limit);
+}
+
+bool baselineOnly = false;
+
+bool hasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  return has && !baselineOnly;
+}
+#endif
+
+}  // namespace
+
+void useBaselineScan(bool baseline) {
+#if defined(HEXPORT_AVX2)
+  baselineOnly = baseline;
+#else
+  (void)baseline;
+#endif
+}
+
+scanResult passPlainLines(const char* block, size_t from, size_t end, std::string_view a,
+                          std::string_view b, size_t limit) {
+#if defined(HEXPORT_AVX2)
+  if (hasAvx2()) return passAvx2(block, from, end, a, b, limit);
+#endif
+#if defined(HEXPORT_SIMD)
+  return pass<sse2>(block, from, end, a, b, limit);
+#else
+  return pass<portable>(block, from, end, a, b, limit);
+#endif
+}
