@@ -10,7 +10,8 @@ extractor::extractor(lineReader& in, headerWriter& header, const runValues& vals
 void extractor::dispatch(bool handedOver) {
   bool current = handedOver;
   for (;;) {
-    if (!current && !in_.nextLine()) return;
+    // Only a line whose word 1 is "#ifndef" or "EXPORT" can be accepted.
+    if (!current && !in_.nextLineLedBy("#ifndef", "EXPORT")) return;
     current = false;
     if (in_.word(1) == "#ifndef" && in_.word(2) == "EXPORT") exportBlock();
     if (in_.word(1) == "EXPORT") exportLine();
