@@ -43,11 +43,10 @@ std::string_view piece(const pieceList& list, long n) {
 // Splitting at each delimiter and subtracting the piece counts comes down to
 // counting the delimiters, so count them directly.
 long bracecount(std::string_view s, char left, char right) {
-  long balance = 0;
-  for (char c : s) {
-    if (c == left) ++balance;
-    else if (c == right) --balance;
-  }
+  // Summed in int, which vectorizes twice as wide as long; the texts
+  // counted are lines, far shorter than the int range.
+  int balance = 0;
+  for (char c : s) balance += (c == left) - (c == right);
   return balance;
 }
 
