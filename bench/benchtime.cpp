@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
@@ -51,7 +53,6 @@ class command {
 
 struct outcome {
   double seconds = 0;
-  long peakKiB = 0;
 };
 
 double now() {
@@ -74,19 +75,56 @@ class spawner {
     int rc = posix_spawnp(&pid, c.argv()[0], &actions_, nullptr, c.argv(), environ);
     if (rc != 0) die(c.text() + ": " + std::strerror(rc));
     int status;
-    rusage usage;
-    if (wait4(pid, &status, 0, &usage) < 0) die(std::string("wait4: ") + std::strerror(errno));
+    if (waitpid(pid, &status, 0) < 0) die(std::string("waitpid: ") + std::strerror(errno));
     double end = now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) die(c.text() + ": failed");
-    return {end - start, usage.ru_maxrss};
+    return {end - start};
+  }
+
+  // The peak resident memory of the program itself. ru_maxrss would also
+  // count what the child held before exec, which is this process's memory,
+  // so the child is stopped as it exits and its own high-water mark read.
+  long peakKiB(const command& c) {
+    pid_t pid = fork();
+    if (pid < 0) die(std::string("fork: ") + std::strerror(errno));
+    if (pid == 0) {
+      int null = open("/dev/null", O_WRONLY);
+      if (null < 0 || dup2(null, 1) < 0 || ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) < 0)
+        _exit(127);
+      execvp(c.argv()[0], c.argv());
+      _exit(127);
+    }
+    long peak = -1;
+    for (int status; waitpid(pid, &status, 0) == pid;) {
+      if (WIFEXITED(status) || WIFSIGNALED(status)) {
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || peak < 0) die(c.text() + ": failed");
+        return peak;
+      }
+      int signal = 0;
+      if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) peak = highWater(pid);
+      else if (WSTOPSIG(status) == SIGTRAP && peak < 0)
+        ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACEEXIT);
+      else signal = WSTOPSIG(status);
+      ptrace(PTRACE_CONT, pid, nullptr, signal);
+    }
+    die(std::string("waitpid: ") + std::strerror(errno));
+  }
+
+  static long highWater(pid_t pid) {
+    std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "rb");
+    if (!f) die(std::string("/proc status: ") + std::strerror(errno));
+    char line[256];
+    long kib = -1;
+    while (std::fgets(line, sizeof line, f))
+      if (std::strncmp(line, "VmHWM:", 6) == 0) kib = std::strtol(line + 6, nullptr, 10);
+    std::fclose(f);
+    return kib;
   }
 
   outcome runAll(const std::vector<command>& list) {
-    outcome all;
     double start = now();
-    for (const command& c : list) all.peakKiB = std::max(all.peakKiB, run(c).peakKiB);
-    all.seconds = now() - start;
-    return all;
+    for (const command& c : list) run(c);
+    return {now() - start};
   }
 
  private:
@@ -96,10 +134,7 @@ class spawner {
 struct series {
   std::vector<double> seconds;
   long peakKiB = 0;
-  void add(outcome o) {
-    seconds.push_back(o.seconds);
-    peakKiB = std::max(peakKiB, o.peakKiB);
-  }
+  void add(outcome o) { seconds.push_back(o.seconds); }
   double median() const {
     std::vector<double> s = seconds;
     std::sort(s.begin(), s.end());
@@ -235,7 +270,10 @@ int main(int argc, char** argv) {
     f.mawk.add(s.run(mawk));
     f.hexportSmall.add(s.runAll(modules));
     f.trueSmall.add(s.runAll(trues));
-    f.hexportOne.add(s.run(one));
+  }
+  for (int r = 0; r < 3; ++r) {
+    f.hexportOne.peakKiB = std::max(f.hexportOne.peakKiB, s.peakKiB(one));
+    f.hexportBig.peakKiB = std::max(f.hexportBig.peakKiB, s.peakKiB(big));
   }
   report(f, facts("big.c"), facts("one.c"), modules.size(), smallMiB, rounds);
   return 0;

@@ -23,15 +23,17 @@ const std::string& sample() {
   return text;
 }
 
+// Every line taken with nextLine, or, with bulk, only the lines the
+// dispatcher could accept, the others passed over with nextLineLedBy.
 template <typename perLine>
-void overLines(benchmark::State& state, perLine each) {
+void overLines(benchmark::State& state, perLine each, bool bulk = false) {
   const std::string& text = sample();
   stringOutput errors;
   for (auto _ : state) {
     memoryInput input(text);
     diagnostics diag("hexport", errors);
     lineReader in("-", input, diag);
-    while (in.nextLine()) each(in);
+    while (bulk ? in.nextLineLedBy("#ifndef", "EXPORT") : in.nextLine()) each(in);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
@@ -40,6 +42,11 @@ void takeLines(benchmark::State& state) {
   overLines(state, [](lineReader& in) { benchmark::DoNotOptimize(in.lineText().data()); });
 }
 BENCHMARK(takeLines);
+
+void passLines(benchmark::State& state) {
+  overLines(state, [](lineReader& in) { benchmark::DoNotOptimize(in.word(1).size()); }, true);
+}
+BENCHMARK(passLines);
 
 // What the dispatcher asks of every line.
 void firstWords(benchmark::State& state) {
