@@ -41,6 +41,14 @@ bufferedOutput::bufferedOutput(byteOutput& sink)
     : sink_(sink), buf_(new char[blockSize]) {}
 
 void bufferedOutput::writeLine(std::string_view text) {
+  // Most lines fit in the block as they are: one copy and the line end.
+  if (!failed() && used_ + text.size() + lineEnd.size() <= blockSize) {
+    char* at = buf_.get() + used_;
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    lineEnd.copy(at + text.size(), lineEnd.size());
+    used_ += text.size() + lineEnd.size();
+    return;
+  }
   append(text);
   append(lineEnd);
 }
