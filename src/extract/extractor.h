@@ -35,7 +35,6 @@ class extractor {
   // One counter for block depth and for brace and parenthesis balance;
   // each handler sets it before it reads it.
   long b = 0;
-  pieceList out_;
   std::string scratch_;
 };
 
