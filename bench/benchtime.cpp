@@ -84,21 +84,23 @@ class spawner {
   // The peak resident memory of the program itself. ru_maxrss would also
   // count what the child held before exec, which is this process's memory,
   // so the child is stopped as it exits and its own high-water mark read.
+  // Where tracing is not allowed, ru_maxrss is the figure, an upper bound.
   long peakKiB(const command& c) {
     pid_t pid = fork();
     if (pid < 0) die(std::string("fork: ") + std::strerror(errno));
     if (pid == 0) {
       int null = open("/dev/null", O_WRONLY);
-      if (null < 0 || dup2(null, 1) < 0 || ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) < 0)
-        _exit(127);
+      if (null < 0 || dup2(null, 1) < 0) _exit(127);
+      ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
       execvp(c.argv()[0], c.argv());
       _exit(127);
     }
     long peak = -1;
-    for (int status; waitpid(pid, &status, 0) == pid;) {
+    int status;
+    for (rusage usage; wait4(pid, &status, 0, &usage) == pid;) {
       if (WIFEXITED(status) || WIFSIGNALED(status)) {
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || peak < 0) die(c.text() + ": failed");
-        return peak;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) die(c.text() + ": failed");
+        return peak >= 0 ? peak : usage.ru_maxrss;
       }
       int signal = 0;
       if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) peak = highWater(pid);
@@ -107,7 +109,7 @@ class spawner {
       else signal = WSTOPSIG(status);
       ptrace(PTRACE_CONT, pid, nullptr, signal);
     }
-    die(std::string("waitpid: ") + std::strerror(errno));
+    die(std::string("wait4: ") + std::strerror(errno));
   }
 
   static long highWater(pid_t pid) {

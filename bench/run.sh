@@ -3,17 +3,23 @@
 # into a temporary directory, and times hexport there against wc -l, mawk
 # and /bin/true. The report goes to standard output.
 #
-#   bench/run.sh [--size MiB] [--rounds N]
+#   bench/run.sh [--size MiB] [--modules N] [--rounds N] [--build DIR]
+#
+# --build uses the binaries of an existing build folder instead.
 set -euo pipefail
 
-usage() { echo "usage: bench/run.sh [--size MiB] [--rounds N]"; }
+usage() { echo "usage: bench/run.sh [--size MiB] [--modules N] [--rounds N] [--build DIR]"; }
 
 size=256
+modules=2000
 rounds=7
+build=
 while [ $# -gt 0 ]; do
   case $1 in
     --size) size=${2:?}; shift 2 ;;
+    --modules) modules=${2:?}; shift 2 ;;
     --rounds) rounds=${2:?}; shift 2 ;;
+    --build) build=$(realpath "${2:?}"); shift 2 ;;
     -h|--help) usage; exit 0 ;;
     *) usage >&2; exit 2 ;;
   esac
@@ -24,9 +30,11 @@ for tool in cmake mawk wc; do
 done
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$root/build-bench
-echo "building release binaries in $build" >&2
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHEXPORT_TESTS=OFF >/dev/null
+if [ -z "$build" ]; then
+  build=$root/build-bench
+  echo "building release binaries in $build" >&2
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHEXPORT_TESTS=OFF >/dev/null
+fi
 cmake --build "$build" -j"$(nproc)" --target hexport benchgen benchtime >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hexport-bench.XXXXXX")
@@ -34,6 +42,6 @@ trap 'rm -rf "$work"' EXIT
 echo "writing the modules in $work" >&2
 "$build/bench/benchgen" large "$work/big.c" "$size"
 "$build/bench/benchgen" large "$work/one.c" 1
-"$build/bench/benchgen" small "$work" 2000
+"$build/bench/benchgen" small "$work" "$modules"
 echo "timing, $rounds rounds" >&2
 "$build/bench/benchtime" "$build/hexport" "$work" "$rounds"
