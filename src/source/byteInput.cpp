@@ -14,7 +14,7 @@ long fdInput::readSome(char* buf, size_t n) {
 
 long memoryInput::readSome(char* buf, size_t n) {
   size_t count = std::min({n, chunk_, data_.size() - pos_});
-  std::memcpy(buf, data_.data() + pos_, count);
+  if (count > 0) std::memcpy(buf, data_.data() + pos_, count);
   pos_ += count;
   return static_cast<long>(count);
 }
