@@ -153,24 +153,32 @@ int firstLead(const char* block, size_t base, size_t end, size_t lineStart, mask
 template <typename simd>
 scanResult pass(const char* block, size_t from, size_t end, std::string_view a,
                 std::string_view b, size_t limit) {
-  scanResult r{from, 0};
+  unsigned long lines = 0;
+  // The last chunk that held a line feed, and its line feeds: the line under
+  // way starts after the last of them, worked out only when needed.
+  size_t lastBase = from;
+  mask lastFeeds = 0;
+  auto lineStart = [&] { return lastFeeds ? lastBase + highest(lastFeeds) + 1 : from; };
   for (size_t base = from; base + chunk < end; base += chunk) {
     mask feeds = simd::lineFeeds(block + base);
-    size_t firstEnd = base + (feeds ? lowest(feeds) + 1 : chunk);
-    if (firstEnd - r.stop > limit) return r;
+    // Only a line that began more than `limit` bytes back can be too long.
+    if (base + chunk - lastBase > limit) {
+      size_t start = lineStart();
+      if (base + (feeds ? lowest(feeds) + 1 : chunk) - start > limit) return {start, lines};
+    }
     if (simd::holdsLead(block + base, a[0], b[0])) {
-      int at = firstLead<simd>(block, base, end, r.stop, feeds, a, b);
+      size_t start = lineStart();
+      int at = firstLead<simd>(block, base, end, start, feeds, a, b);
       if (at < 64) {
         mask startsBefore = feeds << 1 & upTo(at);
-        if (startsBefore) r.stop = base + highest(startsBefore);
-        r.lines += simd::count(feeds & below(at));
-        return r;
+        return {startsBefore ? base + highest(startsBefore) : start,
+                lines + simd::count(feeds & below(at))};
       }
     }
-    r.lines += simd::count(feeds);
-    if (feeds) r.stop = base + highest(feeds) + 1;
+    lines += simd::count(feeds);
+    if (feeds) lastBase = base, lastFeeds = feeds;
   }
-  return r;
+  return {lineStart(), lines};
 }
 
 #if defined(HEXPORT_AVX2)
