@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 namespace {
-constexpr size_t blockSize = 64 * 1024;
+// Large blocks mean few writes; much larger ones would only add memory
+// that a small header never touches.
+constexpr size_t blockSize = 128 * 1024;
 constexpr std::string_view lineEnd = "\r\n";
 }  // namespace
 
