@@ -5,9 +5,7 @@
 #include <unistd.h>
 
 namespace {
-// Large blocks mean few writes; much larger ones would only add memory
-// that a small header never touches.
-constexpr size_t blockSize = 128 * 1024;
+constexpr size_t blockSize = 64 * 1024;
 constexpr std::string_view lineEnd = "\r\n";
 }  // namespace
 
