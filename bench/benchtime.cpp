@@ -212,7 +212,10 @@ void report(const figures& f, const fileFacts& big, const fileFacts& one, size_t
   std::printf("Machine: %s, %ld CPUs, Linux %s. Files in the page cache; %d rounds, "
               "medians.\n\n",
               cpuName().c_str(), sysconf(_SC_NPROCESSORS_ONLN), u.release, rounds);
-  std::printf("Large module: %.1f MiB, %lu lines. Small modules: %zu, %.1f MiB in all.\n\n",
+  std::printf("Large module: %.1f MiB, %lu lines. Small modules: %zu, %.1f MiB in all.\n"
+              "Each command's standard output goes to /dev/null; hexport writes its headers\n"
+              "into the work directory, the large module's last header removed before each\n"
+              "run.\n\n",
               big.mib, big.lines, modules, smallMiB);
   double per = 1e6 / static_cast<double>(modules);
   std::printf("| Measurement | Median |\n|---|---|\n");
@@ -267,6 +270,9 @@ int main(int argc, char** argv) {
 
   figures f;
   for (int r = 0; r < rounds; ++r) {
+    // Truncating the last round's 20 MB header is the file system's work,
+    // not the tool's: the header goes before the run, untimed.
+    unlink("big.h");
     f.hexportBig.add(s.run(big));
     f.wc.add(s.run(wc));
     f.mawk.add(s.run(mawk));

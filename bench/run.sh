@@ -12,7 +12,7 @@ usage() { echo "usage: bench/run.sh [--size MiB] [--modules N] [--rounds N] [--b
 
 size=256
 modules=2000
-rounds=7
+rounds=9
 build=
 while [ $# -gt 0 ]; do
   case $1 in
