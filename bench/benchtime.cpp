@@ -197,8 +197,11 @@ std::string cpuName() {
 
 std::string verdict(bool met) { return met ? "met" : "MISSED"; }
 
+// hexport's runs write their headers afresh; the "over" runs overwrite
+// headers already on disk, which the file system charges extra for.
 struct figures {
-  series hexportBig, wc, mawk, hexportSmall, trueSmall, hexportOne;
+  series hexportBig, hexportBigOver, wc, mawk, hexportSmall, hexportSmallOver, trueSmall,
+      hexportOne;
 };
 
 void report(const figures& f, const fileFacts& big, const fileFacts& one, size_t modules,
@@ -213,32 +216,42 @@ void report(const figures& f, const fileFacts& big, const fileFacts& one, size_t
               "medians.\n\n",
               cpuName().c_str(), sysconf(_SC_NPROCESSORS_ONLN), u.release, rounds);
   std::printf("Large module: %.1f MiB, %lu lines. Small modules: %zu, %.1f MiB in all.\n"
-              "Each command's standard output goes to /dev/null; hexport writes its headers\n"
-              "into the work directory, the large module's last header removed before each\n"
-              "run.\n\n",
+              "Each command's standard output goes to /dev/null. hexport writes its headers\n"
+              "into the work directory, once afresh (the old ones removed beforehand) and\n"
+              "once over the headers of that run, synced to disk beforehand (untimed).\n\n",
               big.mib, big.lines, modules, smallMiB);
   double per = 1e6 / static_cast<double>(modules);
   std::printf("| Measurement | Median |\n|---|---|\n");
   std::printf("| hexport, large module | %.3f s (%.0f MiB/s) |\n", f.hexportBig.median(),
               big.mib / f.hexportBig.median());
+  std::printf("| hexport, large module, header overwritten | %.3f s |\n",
+              f.hexportBigOver.median());
   std::printf("| wc -l, large module | %.3f s |\n", f.wc.median());
   std::printf("| mawk '{print $1}', large module | %.3f s |\n", f.mawk.median());
   std::printf("| hexport, one process per small module | %.1f us per module |\n",
               f.hexportSmall.median() * per);
+  std::printf("| hexport, small modules, headers overwritten | %.1f us per module |\n",
+              f.hexportSmallOver.median() * per);
   std::printf("| /bin/true, as often | %.1f us per run |\n", f.trueSmall.median() * per);
   std::printf("| peak RSS of hexport, %.0f MiB module | %ld KiB |\n", one.mib,
               f.hexportOne.peakKiB);
   std::printf("| peak RSS of hexport, large module | %ld KiB |\n\n", f.hexportBig.peakKiB);
 
   double toWc = f.hexportBig.median() / f.wc.median();
+  double toWcOver = f.hexportBigOver.median() / f.wc.median();
   double mawkBy = f.mawk.median() / f.hexportBig.median();
+  double mawkByOver = f.mawk.median() / f.hexportBigOver.median();
   double start = f.hexportSmall.median() / f.trueSmall.median();
+  double startOver = f.hexportSmallOver.median() / f.trueSmall.median();
   double rss = static_cast<double>(f.hexportBig.peakKiB) / static_cast<double>(f.hexportOne.peakKiB);
-  std::printf("| Ratio | Measured | Target | |\n|---|---|---|---|\n");
-  std::printf("| hexport / wc -l | %.2f | at most 4 (aim 3) | %s |\n", toWc, verdict(toWc <= 4).c_str());
-  std::printf("| mawk / hexport | %.1f | at least 10 | %s |\n", mawkBy, verdict(mawkBy >= 10).c_str());
-  std::printf("| start-up / true | %.2f | at most 1.5 | %s |\n", start, verdict(start <= 1.5).c_str());
-  std::printf("| peak RSS large / %.0f MiB | %.3f | at most 1.10 | %s |\n", one.mib, rss,
+  std::printf("| Ratio | Headers afresh | Headers overwritten | Target | |\n|---|---|---|---|---|\n");
+  std::printf("| hexport / wc -l | %.2f | %.2f | at most 4 (aim 3) | %s |\n", toWc, toWcOver,
+              verdict(std::max(toWc, toWcOver) <= 4).c_str());
+  std::printf("| mawk / hexport | %.1f | %.1f | at least 10 | %s |\n", mawkBy, mawkByOver,
+              verdict(std::min(mawkBy, mawkByOver) >= 10).c_str());
+  std::printf("| start-up / true | %.2f | %.2f | at most 1.5 | %s |\n", start, startOver,
+              verdict(std::max(start, startOver) <= 1.5).c_str());
+  std::printf("| peak RSS large / %.0f MiB | %.3f | | at most 1.10 | %s |\n", one.mib, rss,
               verdict(rss <= 1.10).c_str());
 }
 
@@ -256,10 +269,12 @@ int main(int argc, char** argv) {
   command big({hexport, "big.c"}), wc({"wc", "-l", "big.c"}),
       mawk({"mawk", "{print $1}", "big.c"}), one({hexport, "one.c"});
   std::vector<command> modules, trues;
+  std::vector<std::string> headers;
   double smallMiB = 0;
   for (const std::string& m : smallModules(".")) {
     modules.emplace_back(std::vector<std::string>{hexport, m});
     trues.emplace_back(std::vector<std::string>{"/bin/true"});
+    headers.push_back(m.substr(0, m.size() - 1) + "h");
     smallMiB += facts(m).mib;
   }
 
@@ -270,13 +285,16 @@ int main(int argc, char** argv) {
 
   figures f;
   for (int r = 0; r < rounds; ++r) {
-    // Truncating the last round's 20 MB header is the file system's work,
-    // not the tool's: the header goes before the run, untimed.
     unlink("big.h");
     f.hexportBig.add(s.run(big));
+    sync();
+    f.hexportBigOver.add(s.run(big));
     f.wc.add(s.run(wc));
     f.mawk.add(s.run(mawk));
+    for (const std::string& h : headers) unlink(h.c_str());
     f.hexportSmall.add(s.runAll(modules));
+    sync();
+    f.hexportSmallOver.add(s.runAll(modules));
     f.trueSmall.add(s.runAll(trues));
   }
   for (int r = 0; r < 3; ++r) {
