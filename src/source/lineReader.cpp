@@ -211,9 +211,18 @@ std::string_view lineReader::findWord(long n) const {
 
 void lineReader::setFirstWord(std::string_view s) {
   size_t i = 0;
-  if (!shift_) nextWord(wordsFrom_, i);
+  std::string_view first = shift_ ? std::string_view() : nextWord(wordsFrom_, i);
   std::string_view rest = wordsFrom_.substr(i);
-  if (singleBlanks(rest)) {
+  bool tidy = singleBlanks(rest);
+  if (tidy && s.size() <= first.size()) {
+    // The line's bytes are the reader's own: s goes where word 1 ended.
+    char* at = const_cast<char*>(rest.data()) - s.size();
+    std::memmove(at, s.data(), s.size());
+    text_ = std::string_view(at, s.size() + rest.size());
+    takeWords(text_, s.empty() ? 1 : 0);
+    return;
+  }
+  if (tidy) {
     building_.assign(s);
     building_.append(rest);
   } else {

@@ -28,6 +28,8 @@ class lineReader {
     long k = n - shift_;
     return k > 0 && k == seenCount_ && n > 0 ? seen_ : findWord(n);
   }
+  // Word 1 becomes s, the text the words joined by single blanks. The old
+  // word 1 may be overwritten where it stood: views of it do not survive.
   void setFirstWord(std::string_view s);
   void setLineText(std::string_view s);
   unsigned long lineNumber() const { return lineNumber_; }

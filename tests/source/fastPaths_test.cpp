@@ -255,30 +255,39 @@ TEST(lineReaderWords, anyOrderGivesTheSameWords) {
 }
 
 // setFirstWord against joining the words by hand, on lines with and
-// without extra blanks and tabs, and once more on the rebuilt line.
+// without extra blanks and tabs, and once more on the rebuilt line; the
+// line collected byte by byte, and taken whole from the block.
 TEST(lineReaderWords, setFirstWordJoinsWordsBySingleBlanks) {
   const char* const lines[] = {"EXPORT int f(int a,", "EXPORT int x ", "EXPORT  int",
                                "EXPORT\tint", "EXPORT int\t", "EXPORT", "EXPORT ",
                                " EXPORT int", "EXPORT int  x;", "EXPORT i", "\tEXPORT\t\t",
-                               "EXPORT a b c d e f g h i j k l m n o p q r s t u v w x y z"};
+                               "EXPORT a b c d e f g h i j k l m n o p q r s t u v w x y z",
+                               "E int x", "EXPORTED int x"};
   for (const char* line : lines)
-    for (const char* first : {"", "extern"}) {
-      readerFixture f(std::string(line) + "\n");
-      ASSERT_TRUE(f.in.nextLine());
-      std::vector<std::string> w;
-      for (long n = 2; !f.in.word(n).empty(); ++n) w.emplace_back(f.in.word(n));
-      auto joined = [&](const std::string& head) {
-        std::string t = head;
-        for (const std::string& x : w) t += " " + x;
-        return t;
-      };
-      f.in.setFirstWord(first);
-      EXPECT_EQ(f.in.lineText(), joined(first)) << line << " / " << first;
-      f.in.setFirstWord("extern");
-      EXPECT_EQ(f.in.lineText(), joined("extern")) << line << " / " << first << " / extern";
-      f.in.setFirstWord("");
-      EXPECT_EQ(f.in.lineText(), joined("")) << line << " / " << first << " / empty";
-    }
+    for (const char* first : {"", "extern"})
+      for (const char* before : {"", "x\n"}) {
+        readerFixture f(std::string(before) + line + "\n");
+        if (*before) {
+          ASSERT_TRUE(f.in.nextLine());
+        }
+        ASSERT_TRUE(f.in.nextLine());
+        std::vector<std::string> w;
+        for (long n = 2; !f.in.word(n).empty(); ++n) w.emplace_back(f.in.word(n));
+        auto joined = [&](const std::string& head) {
+          std::string t = head;
+          for (const std::string& x : w) t += " " + x;
+          return t;
+        };
+        std::string what = std::string(line) + " / " + first + (*before ? " / second line" : "");
+        f.in.setFirstWord(first);
+        EXPECT_EQ(f.in.lineText(), joined(first)) << what;
+        f.in.setFirstWord("extern");
+        EXPECT_EQ(f.in.lineText(), joined("extern")) << what << " / extern";
+        f.in.setFirstWord("");
+        EXPECT_EQ(f.in.lineText(), joined("")) << what << " / empty";
+        EXPECT_FALSE(f.in.nextLine());
+        EXPECT_EQ(f.in.word(2), w.empty() ? "" : w[0]) << what << " / at end";
+      }
 }
 
 }  // namespace
