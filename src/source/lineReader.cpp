@@ -19,8 +19,6 @@ constexpr size_t collectLimit = lineReader::lineLimit - 1;
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The word at or after position i, which it leaves just past the word;
-// the empty text when there is none.
 // Whether s is words with one blank before each and nothing after the
 // last, so that joining its words by single blanks gives s again. Most
 // lines are written so; the loop has no early exit so that it vectorizes.
@@ -32,13 +30,14 @@ bool singleBlanks(std::string_view s) {
   return !other;
 }
 
+// The word at or after position i, which it leaves just past the word;
+// the empty text when there is none.
 std::string_view nextWord(std::string_view s, size_t& i) {
   while (i < s.size() && isBlank(s[i])) ++i;
   size_t start = i;
   while (i < s.size() && !isBlank(s[i])) ++i;
   return s.substr(start, i - start);
 }
-
 
 }  // namespace
 
@@ -217,7 +216,7 @@ void lineReader::setFirstWord(std::string_view s) {
   if (tidy && s.size() <= first.size()) {
     // The line's bytes are the reader's own: s goes where word 1 ended.
     char* at = const_cast<char*>(rest.data()) - s.size();
-    std::memmove(at, s.data(), s.size());
+    if (!s.empty()) std::memmove(at, s.data(), s.size());
     text_ = std::string_view(at, s.size() + rest.size());
     takeWords(text_, s.empty() ? 1 : 0);
     return;
