@@ -13,6 +13,7 @@
 #include "output/byteOutput.h"
 #include "output/diagnostics.h"
 #include "source/byteInput.h"
+#include "readerFixture.h"
 #include "source/lineReader.h"
 #include "source/lineScan.h"
 
@@ -233,15 +234,6 @@ TEST(lineScan, fatalLinesStopTheRunAtTheSameLine) {
     }
   }
 }
-
-struct readerFixture {
-  explicit readerFixture(std::string data) : source(std::move(data)), input(source) {}
-  std::string source;
-  memoryInput input;
-  stringOutput err;
-  diagnostics diag{"hx", err};
-  lineReader in{"", input, diag};
-};
 
 TEST(lineReaderWords, anyOrderGivesTheSameWords) {
   readerFixture f(" a\tbb  ccc d \nnext\n");

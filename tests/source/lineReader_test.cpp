@@ -8,6 +8,7 @@
 #include "output/byteOutput.h"
 #include "output/diagnostics.h"
 #include "source/byteInput.h"
+#include "readerFixture.h"
 
 namespace {
 
@@ -95,15 +96,6 @@ TEST(lineReader, stopsOnOverlongAndBinaryLines) {
       EXPECT_EQ(r.errors, c.message) << c.name;
     }
 }
-
-struct readerFixture {
-  explicit readerFixture(std::string data) : source(std::move(data)), input(source) {}
-  std::string source;
-  memoryInput input;
-  stringOutput err;
-  diagnostics diag{"hx", err};
-  lineReader in{"", input, diag};
-};
 
 TEST(lineReader, wordsAreRunsOfNonBlanks) {
   readerFixture f("  EXPORT\tint   x;  \n\v\f\r x\x80y\n");
