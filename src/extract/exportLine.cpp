@@ -5,13 +5,6 @@
 #include "source/lineReader.h"
 #include "source/pattern.h"
 
-namespace {
-
-// Piece 1 of s split at c, without building the list of pieces.
-std::string_view firstPiece(std::string_view s, char c) { return s.substr(0, s.find(c)); }
-
-}  // namespace
-
 bool keyword(std::string_view w) {
   static constexpr std::string_view words[] = {"typedef", "enum",   "class", "struct",
                                                "union",   "inline", "const", "template"};
@@ -85,10 +78,12 @@ void extractor::exportDeclaration() {
     if (!in_.nextLine()) return;
     b += bracecount(in_.lineText(), '(', ')');
   }
-  std::string_view head = firstPiece(in_.lineText(), '=');
+  split(in_.lineText(), out_, '=');
+  std::string_view head = piece(out_, 1);
   if (bracecount(head, '(', ')') != 0 || index(head, "operator") != 0) {
     header_.writeLine(in_.lineText(), ";");
     return;
   }
-  header_.writeLine(firstPiece(head, ';'), ";");
+  split(head, out_, ';');
+  header_.writeLine(piece(out_, 1), ";");
 }

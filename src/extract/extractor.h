@@ -35,6 +35,9 @@ class extractor {
   // One counter for block depth and for brace and parenthesis balance;
   // each handler sets it before it reads it.
   long b = 0;
+  // The declaration's head, split at "=" and then at ";"; the list keeps
+  // its room from one declaration to the next.
+  pieceList out_;
   std::string scratch_;
 };
 
