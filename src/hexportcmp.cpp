@@ -1,4 +1,4 @@
-#include "cmp/headerUpdate.h"
+#include "compare/headerUpdate.h"
 #include "output/byteOutput.h"
 
 int main(int argc, char** argv) {

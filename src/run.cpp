@@ -25,9 +25,13 @@ bool firstArgumentCheck(std::vector<std::string>& args, diagnostics& diag) {
   return false;
 }
 
+headerTarget targetOf(const runValues& vals) {
+  return {vals.outfile, vals.outname, vals.srcname, vals.compare, vals.hasGuard};
+}
+
 struct run {
   run(const runValues& vals, runStreams io, diagnostics& diag, bufferedOutput& standardOutput)
-      : header(vals, standardOutput, diag), in(vals.srcname, io.standardInput, diag) {}
+      : header(targetOf(vals), standardOutput, diag), in(vals.srcname, io.standardInput, diag) {}
   headerWriter header;
   lineReader in;
 };

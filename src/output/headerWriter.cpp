@@ -6,11 +6,10 @@
 #include <sys/stat.h>
 
 #include "output/diagnostics.h"
-#include "setup/setup.h"
 
-headerWriter::headerWriter(const runValues& vals, bufferedOutput& standardOutput,
+headerWriter::headerWriter(headerTarget target, bufferedOutput& standardOutput,
                            diagnostics& diag)
-    : vals_(vals), standardOutput_(standardOutput), diag_(diag) {}
+    : target_(std::move(target)), standardOutput_(standardOutput), diag_(diag) {}
 
 void headerWriter::writeLine(std::string_view text) {
   if (!stream_) open();
@@ -30,16 +29,16 @@ void headerWriter::checkWrite() {
 
 void headerWriter::open() {
   if (!standardOutput_.flush()) diag_.fatal("error on print", standardOutput_.error());
-  if (vals_.outfile == "-") {
+  if (target_.outfile == "-") {
     stream_ = &standardOutput_;
     return;
   }
-  refuseSourceAsOutput(vals_.outfile);
+  refuseSourceAsOutput(target_.outfile);
   // In compare mode the compare tool later puts the header in place of
   // outname, which must not be the source either.
-  if (vals_.compare) refuseSourceAsOutput(vals_.outname);
-  int fd = ::open(vals_.outfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) diag_.fatal(quoted("output file \"", vals_.outfile), errno);
+  if (target_.compare) refuseSourceAsOutput(target_.outname);
+  int fd = ::open(target_.outfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) diag_.fatal(quoted("output file \"", target_.outfile), errno);
   try {
     file_.reset(new fdOutput(fd, true));
     fileStream_.reset(new bufferedOutput(*file_));
@@ -52,9 +51,9 @@ void headerWriter::open() {
 // Writing the header over the module it comes from would destroy it; hard
 // and symbolic links to the source count as the source.
 void headerWriter::refuseSourceAsOutput(const std::string& name) {
-  if (vals_.srcname.empty() || vals_.srcname == "-") return;
+  if (target_.srcname.empty() || target_.srcname == "-") return;
   struct stat source, output;
-  if (::stat(vals_.srcname.c_str(), &source) != 0 || ::stat(name.c_str(), &output) != 0) return;
+  if (::stat(target_.srcname.c_str(), &source) != 0 || ::stat(name.c_str(), &output) != 0) return;
   if (source.st_dev == output.st_dev && source.st_ino == output.st_ino)
     diag_.fatal(quoted("output file \"", name, "\" is the source file"));
 }
@@ -65,9 +64,9 @@ void headerWriter::finish() {
   // failure there is a failed print, and the epilogue never follows.
   if (!stream_->flush()) diag_.fatal("error on print", stream_->error());
   writeLine("");
-  if (vals_.hasGuard) writeLine("#endif");
+  if (target_.closesGuard) writeLine("#endif");
   closed_ = true;
-  if (!stream_->close()) diag_.fatal(quoted("error on stream \"", vals_.outfile), stream_->error());
+  if (!stream_->close()) diag_.fatal(quoted("error on stream \"", target_.outfile), stream_->error());
 }
 
 void headerWriter::closeAfterFatal() {

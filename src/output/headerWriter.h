@@ -3,16 +3,25 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "output/byteOutput.h"
 
 class diagnostics;
-struct runValues;
+
+// What the writer needs of the run's names and flags.
+struct headerTarget {
+  std::string outfile;  // the file written; "-" is standard output
+  std::string outname;  // where the compare tool puts it in compare mode
+  std::string srcname;  // the module, which no header may replace
+  bool compare = false;
+  bool closesGuard = false;  // the epilogue ends with "#endif"
+};
 
 class headerWriter {
  public:
-  headerWriter(const runValues& vals, bufferedOutput& standardOutput, diagnostics& diag);
+  headerWriter(headerTarget target, bufferedOutput& standardOutput, diagnostics& diag);
 
   void writeLine(std::string_view text);
   void writeLine(std::string_view head, std::string_view tail);
@@ -26,7 +35,7 @@ class headerWriter {
   void refuseSourceAsOutput(const std::string& name);
   void checkWrite();
 
-  const runValues& vals_;
+  const headerTarget target_;
   bufferedOutput& standardOutput_;
   diagnostics& diag_;
   bufferedOutput* stream_ = nullptr;

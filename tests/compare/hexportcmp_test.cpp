@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "cmp/headerUpdate.h"
+#include "compare/headerUpdate.h"
 #include "output/byteOutput.h"
 #include "scratch.h"
 

@@ -1,4 +1,4 @@
-#include "cmp/compareFiles.h"
+#include "compare/compareFiles.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "cmp/headerUpdate.h"
+#include "compare/headerUpdate.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "cmp/compareFiles.h"
+#include "compare/compareFiles.h"
 #include "output/byteOutput.h"
 
 namespace {
