@@ -1,10 +1,10 @@
 #include "compare/compareFiles.h"
 
-#include <cerrno>
 #include <cstring>
 #include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "output/hostFile.h"
+#include "output/systemError.h"
 
 namespace {
 
@@ -14,8 +14,7 @@ constexpr size_t blockSize = 64 * 1024;
 long readBlock(int fd, char* buf) {
   size_t got = 0;
   while (got < blockSize) {
-    ssize_t n = ::read(fd, buf + got, blockSize - got);
-    if (n < 0 && errno == EINTR) continue;
+    long n = readFromFile(fd, buf + got, blockSize - got);
     if (n < 0) return -1;
     if (n == 0) break;
     got += static_cast<size_t>(n);
@@ -24,8 +23,8 @@ long readBlock(int fd, char* buf) {
 }
 
 bool sizesDiffer(int fdA, int fdB) {
-  struct stat a, b;
-  return fstat(fdA, &a) == 0 && fstat(fdB, &b) == 0 && a.st_size != b.st_size;
+  long long a, b;
+  return fileSize(fdA, a) && fileSize(fdB, b) && a != b;
 }
 
 }  // namespace
@@ -35,9 +34,9 @@ compareResult compareFiles(int fdA, int fdB) {
   std::unique_ptr<char[]> a(new char[blockSize]), b(new char[blockSize]);
   for (;;) {
     long gotA = readBlock(fdA, a.get());
-    if (gotA < 0) return {comparison::readFailed, fdA, errno};
+    if (gotA < 0) return {comparison::readFailed, fdA, lastSystemError()};
     long gotB = readBlock(fdB, b.get());
-    if (gotB < 0) return {comparison::readFailed, fdB, errno};
+    if (gotB < 0) return {comparison::readFailed, fdB, lastSystemError()};
     if (gotA != gotB || std::memcmp(a.get(), b.get(), static_cast<size_t>(gotA)) != 0)
       return {comparison::different};
     if (gotA == 0) return {comparison::equal};

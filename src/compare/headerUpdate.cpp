@@ -1,21 +1,16 @@
 #include "compare/headerUpdate.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "compare/compareFiles.h"
+#include "compare/fileReplace.h"
 #include "output/byteOutput.h"
+#include "output/fileIdentity.h"
+#include "output/hostFile.h"
+#include "output/systemError.h"
 
 namespace {
 
-constexpr int notRegular = -1;
-
 std::string reasonText(int reason) {
-  return reason == notRegular ? "not a regular file" : std::strerror(reason);
+  return reason == notRegularFile ? "not a regular file" : systemErrorText(reason);
 }
 
 std::string inQuotes(const std::string& name) { return "\"" + name + "\""; }
@@ -30,41 +25,31 @@ class inputFile {
  public:
   explicit inputFile(const std::string& name);
   ~inputFile() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) closeFile(fd_);
   }
   inputFile(const inputFile&) = delete;
   inputFile& operator=(const inputFile&) = delete;
 
   bool isOpen() const { return fd_ >= 0; }
-  bool missing() const { return error_ == ENOENT; }
+  bool missing() const { return isMissingFile(error_); }
   int fd() const { return fd_; }
   int error() const { return error_; }
-  bool sameFileAs(const inputFile& other) const {
-    return st_.st_dev == other.st_.st_dev && st_.st_ino == other.st_.st_ino;
-  }
+  bool sameFileAs(const inputFile& other) const { return id_ == other.id_; }
 
  private:
-  void refuse(int error);
-
   int fd_ = -1;
   int error_ = 0;
-  struct stat st_ = {};
+  fileIdentity id_;
 };
 
-// Only regular files are compared; O_NONBLOCK keeps a FIFO of that name
-// from hanging the open.
+// Only regular files are compared.
 inputFile::inputFile(const std::string& name) {
-  fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd_ < 0) error_ = errno;
-  else if (fstat(fd_, &st_) != 0) refuse(errno);
-  else if (S_ISDIR(st_.st_mode)) refuse(EISDIR);
-  else if (!S_ISREG(st_.st_mode)) refuse(notRegular);
-}
-
-void inputFile::refuse(int error) {
-  ::close(fd_);
-  fd_ = -1;
-  error_ = error;
+  fd_ = openRegularFile(name, error_);
+  if (fd_ >= 0 && !identityOf(fd_, id_)) {
+    error_ = lastSystemError();
+    closeFile(fd_);
+    fd_ = -1;
+  }
 }
 
 class update {
@@ -121,20 +106,19 @@ int update::compare(const std::string& name, const std::string& temp, bool& same
 // Leaving NAME alone keeps its timestamp, so nothing that depends on it is
 // rebuilt.
 int update::keep(const std::string& name, const std::string& temp) {
-  if (::unlink(temp.c_str()) != 0) return fail("cannot remove " + inQuotes(temp), errno);
+  if (!removeFile(temp)) return fail("cannot remove " + inQuotes(temp), lastSystemError());
   return report(name + " is unchanged");
 }
 
-// rename swaps the file in one step: a reader sees the old header or the
-// new one, never a part.
+// One step: a reader sees the old header or the new one, never a part.
 int update::replace(const std::string& name, const std::string& temp) {
-  if (std::rename(temp.c_str(), name.c_str()) != 0)
-    return fail("cannot rename " + inQuotes(temp) + " to " + inQuotes(name), errno);
+  if (!replaceFile(temp, name))
+    return fail("cannot rename " + inQuotes(temp) + " to " + inQuotes(name), lastSystemError());
   return report(name + " was updated");
 }
 
 int update::report(const std::string& text) {
-  if (!writeLine(out_, text)) return fail("error on print", errno);
+  if (!writeLine(out_, text)) return fail("error on print", lastSystemError());
   return 0;
 }
 

@@ -1,35 +1,32 @@
 #include "output/byteOutput.h"
 
-#include <cerrno>
 #include <cstring>
-#include <unistd.h>
+
+#include "output/hostFile.h"
+#include "output/systemError.h"
 
 namespace {
 constexpr size_t blockSize = 64 * 1024;
 constexpr std::string_view lineEnd = "\r\n";
+
+// A sink may fail without a system call to blame; the failure must still
+// stick.
+int failureCode() {
+  int code = lastSystemError();
+  return code ? code : inputOutputError;
+}
 }  // namespace
 
 fdOutput::~fdOutput() {
-  if (ownsFd_ && fd_ >= 0) ::close(fd_);
+  if (ownsFd_ && fd_ >= 0) closeFile(fd_);
 }
 
-bool fdOutput::writeAll(const char* data, size_t n) {
-  while (n > 0) {
-    ssize_t put = ::write(fd_, data, n);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += put;
-    n -= static_cast<size_t>(put);
-  }
-  return true;
-}
+bool fdOutput::writeAll(const char* data, size_t n) { return writeToFile(fd_, data, n); }
 
 bool fdOutput::close() {
   int fd = fd_;
   fd_ = -1;
-  return fd < 0 || ::close(fd) == 0;
+  return fd < 0 || closeFile(fd);
 }
 
 bool stringOutput::writeAll(const char* data, size_t n) {
@@ -65,7 +62,7 @@ void bufferedOutput::append(std::string_view bytes) {
   if (used_ + bytes.size() > blockSize) {
     if (!flush()) return;
     if (bytes.size() > blockSize) {
-      if (!sink_.writeAll(bytes.data(), bytes.size())) error_ = errno;
+      if (!sink_.writeAll(bytes.data(), bytes.size())) error_ = failureCode();
       return;
     }
   }
@@ -77,13 +74,13 @@ bool bufferedOutput::flush() {
   if (failed()) return false;
   size_t n = used_;
   used_ = 0;
-  if (n > 0 && !sink_.writeAll(buf_.get(), n)) error_ = errno ? errno : EIO;
+  if (n > 0 && !sink_.writeAll(buf_.get(), n)) error_ = failureCode();
   return !failed();
 }
 
 bool bufferedOutput::close() {
   bool flushed = flush();
   bool closed = sink_.close();
-  if (!closed && !failed()) error_ = errno ? errno : EIO;
+  if (!closed && !failed()) error_ = failureCode();
   return flushed && closed;
 }

@@ -9,7 +9,7 @@
 class byteOutput {
  public:
   virtual ~byteOutput() = default;
-  // Writes all n bytes or fails with errno set; a failure may leave a part
+  // Writes all n bytes or fails with lastSystemError() set; a failure may leave a part
   // written.
   virtual bool writeAll(const char* data, size_t n) = 0;
   virtual bool close() { return true; }
@@ -37,7 +37,7 @@ class stringOutput : public byteOutput {
 };
 
 // Collects lines in a large block and writes them out when it fills. The
-// first failure sticks: nothing more is written and its errno is kept.
+// first failure sticks: nothing more is written and its code is kept.
 class bufferedOutput {
  public:
   explicit bufferedOutput(byteOutput& sink);

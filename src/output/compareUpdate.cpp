@@ -1,12 +1,7 @@
 #include "output/compareUpdate.h"
 
-#include <cerrno>
-#include <spawn.h>
-#include <sys/wait.h>
-
+#include "output/interpreterStart.h"
 #include "source/text.h"
-
-extern char** environ;
 
 namespace {
 
@@ -22,38 +17,69 @@ std::string_view fileName(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace
+std::string upperFileName(std::string_view interpreter) { return strupper(fileName(interpreter)); }
 
-// SHELL first, then COMSPEC; an empty value counts as unset. The last
-// resort is the POSIX shell: a DOS command.com is never found here, and the
-// header would silently never be updated.
-std::string interpreterFor(const environment& env) {
-  std::string shell = setting(env, "SHELL");
-  if (!shell.empty()) return shell;
-  std::string comspec = setting(env, "COMSPEC");
-  if (!comspec.empty()) return comspec;
-  return "/bin/sh";
-}
-
-// Only the DOS-style interpreters take "/c"; every other one (bash, zsh,
-// dash, ksh, not only sh) takes "-c", or it would never run the command.
-std::string interpreterSwitch(std::string_view interpreter) {
-  std::string name = strupper(fileName(interpreter));
-  if (name == "CMD" || name == "CMD.EXE" || name == "COMMAND" || name == "COMMAND.COM")
-    return "/c";
-  return "-c";
-}
+bool isCmd(const std::string& upperName) { return upperName == "CMD" || upperName == "CMD.EXE"; }
 
 // POSIX shells expand nothing between single quotes, so only the quote
-// itself needs care. DOS names cannot hold a double quote.
-std::string quoteForInterpreter(std::string_view arg, std::string_view interpreterSwitch) {
-  if (interpreterSwitch == "/c") return "\"" + std::string(arg) + "\"";
+// itself needs care.
+std::string quoteForShell(std::string_view arg) {
   std::string quoted = "'";
   for (char c : arg) {
     if (c == '\'') quoted += "'\\''";
     else quoted += c;
   }
   return quoted + "'";
+}
+
+// cmd.exe expands %NAME% even between double quotes. So every % stands
+// outside the quotes, right before the quote that opens the next part:
+// whatever lies between two % then begins with a double quote, no variable
+// has such a name, and cmd.exe leaves a name it does not know as it stands
+// (a batch file would drop it, a command line does not). The compare
+// tool's C runtime joins the quoted parts and the % again. With delayed
+// expansion off, ^ and ! are plain bytes inside the quotes, and so are
+// & | < > ( ) ; , = and blanks. DOS names cannot hold a double quote.
+std::string quoteForDos(std::string_view arg) {
+  std::string quoted = "\"";
+  for (char c : arg) {
+    if (c == '%') quoted += "\"%\"";
+    else quoted += c;
+  }
+  return quoted + "\"";
+}
+
+}  // namespace
+
+// SHELL first, then COMSPEC; an empty value counts as unset. The last
+// resort is the host's own interpreter: a DOS command.com is found on
+// neither host, and the header would silently never be updated.
+std::string interpreterFor(const environment& env) {
+  std::string shell = setting(env, "SHELL");
+  if (!shell.empty()) return shell;
+  std::string comspec = setting(env, "COMSPEC");
+  if (!comspec.empty()) return comspec;
+  return hostInterpreter();
+}
+
+// Only the DOS-style interpreters take "/c"; every other one (bash, zsh,
+// dash, ksh, not only sh) takes "-c", or it would never run the command.
+std::string interpreterSwitch(std::string_view interpreter) {
+  std::string name = upperFileName(interpreter);
+  if (isCmd(name) || name == "COMMAND" || name == "COMMAND.COM") return "/c";
+  return "-c";
+}
+
+// A registry setting can turn delayed expansion on for every cmd.exe; then
+// ! and ^ would be special between the quotes too.
+std::vector<std::string> interpreterSwitches(std::string_view interpreter) {
+  std::string flag = interpreterSwitch(interpreter);
+  if (isCmd(upperFileName(interpreter))) return {"/V:OFF", flag};
+  return {flag};
+}
+
+std::string quoteForInterpreter(std::string_view arg, std::string_view interpreterSwitch) {
+  return interpreterSwitch == "/c" ? quoteForDos(arg) : quoteForShell(arg);
 }
 
 std::string compareCommand(std::string_view outname, std::string_view outfile,
@@ -64,12 +90,6 @@ std::string compareCommand(std::string_view outname, std::string_view outfile,
 
 void runCompareTool(std::string_view outname, std::string_view outfile, const environment& env) {
   std::string interpreter = interpreterFor(env);
-  std::string flag = interpreterSwitch(interpreter);
-  std::string command = compareCommand(outname, outfile, flag);
-  char* argv[] = {interpreter.data(), flag.data(), command.data(), nullptr};
-  pid_t child;
-  if (posix_spawnp(&child, interpreter.c_str(), nullptr, nullptr, argv, environ) != 0) return;
-  int status;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  std::string command = compareCommand(outname, outfile, interpreterSwitch(interpreter));
+  runInterpreter(interpreter, interpreterSwitches(interpreter), command);
 }

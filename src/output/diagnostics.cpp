@@ -1,8 +1,7 @@
 #include "output/diagnostics.h"
 
-#include <cstring>
-
 #include "output/byteOutput.h"
+#include "output/systemError.h"
 
 diagnostics::diagnostics(std::string invocation, byteOutput& standardError)
     : invocation_(std::move(invocation)), standardError_(standardError) {}
@@ -26,7 +25,7 @@ void diagnostics::writeLine(const std::string& line) {
 void diagnostics::reportFatal(std::string_view message, int reason) {
   std::string line = invocation_ + ": line 0 (" + phaseText() + "): ";
   line += message;
-  if (reason != noReason) line += std::string(": ") + std::strerror(reason);
+  if (reason != noReason) line += ": " + systemErrorText(reason);
   writeLine(line);
 }
 
@@ -38,7 +37,7 @@ void diagnostics::fatal(std::string_view message, int reason) {
 void diagnostics::warn(std::string_view message, int reason) {
   std::string line = invocation_ + ": ";
   line += message;
-  line += std::string(": ") + std::strerror(reason);
+  line += ": " + systemErrorText(reason);
   writeLine(line);
   sourceFailed_ = true;
 }
@@ -49,7 +48,7 @@ void diagnostics::usageError(std::string_view argument) {
 }
 
 void diagnostics::allocationFailure(int reason) {
-  writeLine(invocation_ + ": memory allocation failure: " + std::strerror(reason));
+  writeLine(invocation_ + ": memory allocation failure: " + systemErrorText(reason));
   throw runEnded{1};
 }
 

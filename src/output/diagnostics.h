@@ -24,7 +24,8 @@ class diagnostics {
   void setPhase(runPhase phase) { phase_ = phase; }
   void countLinesWith(const unsigned long* linesRead) { linesRead_ = linesRead; }
 
-  // reason is an errno value whose text follows the message, or noReason.
+  // reason is a system error code whose text follows the message, or
+  // noReason.
   [[noreturn]] void fatal(std::string_view message, int reason = noReason);
   // Writes the fatal line without ending the run, for the entry point's own
   // last resort.

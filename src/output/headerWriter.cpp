@@ -1,11 +1,11 @@
 #include "output/headerWriter.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <new>
-#include <sys/stat.h>
 
 #include "output/diagnostics.h"
+#include "output/fileIdentity.h"
+#include "output/hostFile.h"
+#include "output/systemError.h"
 
 headerWriter::headerWriter(headerTarget target, bufferedOutput& standardOutput,
                            diagnostics& diag)
@@ -37,13 +37,13 @@ void headerWriter::open() {
   // In compare mode the compare tool later puts the header in place of
   // outname, which must not be the source either.
   if (target_.compare) refuseSourceAsOutput(target_.outname);
-  int fd = ::open(target_.outfile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) diag_.fatal(quoted("output file \"", target_.outfile), errno);
+  int fd = createForWriting(target_.outfile);
+  if (fd < 0) diag_.fatal(quoted("output file \"", target_.outfile), lastSystemError());
   try {
     file_.reset(new fdOutput(fd, true));
     fileStream_.reset(new bufferedOutput(*file_));
   } catch (const std::bad_alloc&) {
-    diag_.allocationFailure(ENOMEM);
+    diag_.allocationFailure(outOfMemoryError);
   }
   stream_ = fileStream_.get();
 }
@@ -52,9 +52,9 @@ void headerWriter::open() {
 // and symbolic links to the source count as the source.
 void headerWriter::refuseSourceAsOutput(const std::string& name) {
   if (target_.srcname.empty() || target_.srcname == "-") return;
-  struct stat source, output;
-  if (::stat(target_.srcname.c_str(), &source) != 0 || ::stat(name.c_str(), &output) != 0) return;
-  if (source.st_dev == output.st_dev && source.st_ino == output.st_ino)
+  fileIdentity source, output;
+  if (!identityOf(target_.srcname, source) || !identityOf(name, output)) return;
+  if (source == output)
     diag_.fatal(quoted("output file \"", name, "\" is the source file"));
 }
 

@@ -9,7 +9,7 @@ class byteInput {
  public:
   virtual ~byteInput() = default;
   // Fills up to n bytes; the count read, 0 at end of input, -1 on failure
-  // with errno set.
+  // with lastSystemError() set.
   virtual long readSome(char* buf, size_t n) = 0;
 };
 

@@ -1,12 +1,11 @@
 #include "source/lineReader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "output/diagnostics.h"
+#include "output/hostFile.h"
+#include "output/systemError.h"
 #include "source/byteInput.h"
 #include "source/lineScan.h"
 
@@ -45,7 +44,7 @@ lineReader::lineReader(std::string srcname, byteInput& standardInput, diagnostic
     : srcname_(std::move(srcname)), standardInput_(standardInput), diag_(diag) {}
 
 lineReader::~lineReader() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) closeFile(fd_);
 }
 
 void lineReader::open() {
@@ -56,9 +55,9 @@ void lineReader::open() {
     input_ = &standardInput_;
     return;
   }
-  fd_ = ::open(srcname_.c_str(), O_RDONLY | O_CLOEXEC);
+  fd_ = openForReading(srcname_);
   if (fd_ < 0) {
-    diag_.warn(quoted("input file \"", srcname_), errno);
+    diag_.warn(quoted("input file \"", srcname_), lastSystemError());
     ended_ = rawEnded_ = true;
     return;
   }
@@ -148,7 +147,7 @@ bool lineReader::fillBlock() {
   if (rawEnded_) return false;
   pos_ = end_ = 0;
   long got = input_->readSome(block_.get(), blockSize);
-  if (got < 0) diag_.fatal("error reading file", errno);
+  if (got < 0) diag_.fatal("error reading file", lastSystemError());
   if (got == 0) {
     rawEnded_ = true;
     return false;
@@ -176,7 +175,7 @@ void lineReader::endOfInput() {
   ended_ = true;
   text_ = {};
   if (fd_ >= 0) {
-    ::close(fd_);
+    closeFile(fd_);
     fd_ = -1;
   }
 }
