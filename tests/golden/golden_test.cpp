@@ -1,6 +1,13 @@
 // Runs the hexport executable on every case folder under cases/ and
 // compares status, standard output, standard error and the files of the
 // working directory afterwards, byte for byte.
+//
+// With HEXPORT_WINE naming a Windows build's hexport.exe, the cases run
+// against that under Wine instead, all but those marked posix-only. There
+// the source names mean what they mean on Windows (a backslash separates,
+// "C:" is the Wine prefix's drive C), the invocation name is the path Wine
+// passes, and a reason is the host's own text: it is checked for its form
+// only.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -10,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +29,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+const char* const windowsBuild = std::getenv("HEXPORT_WINE");
 
 std::string readBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -60,6 +70,39 @@ std::map<std::string, std::string> snapshot(const fs::path& root) {
   std::map<std::string, std::string> out;
   if (fs::exists(root)) snapshot(root, root, out);
   return out;
+}
+
+// Where Windows puts a file of that name, seen from the case's directory.
+fs::path windowsPlace(const fs::path& work, std::string name) {
+  for (char& c : name)
+    if (c == '\\') c = '/';
+  if (name.size() < 2 || name[1] != ':') return work / name;
+  const char* prefix = std::getenv("WINEPREFIX");
+  const char* home = std::getenv("HOME");
+  fs::path wine = prefix ? fs::path(prefix) : fs::path(home ? home : "/") / ".wine";
+  fs::path drive = wine / "dosdevices" / std::string{static_cast<char>(std::tolower(name[0])), ':'};
+  // A drive-relative name starts at the drive's root: nothing changed its
+  // current directory.
+  return drive / name.substr(name.find_first_not_of('/', 2));
+}
+
+// Copies the case's files into work; gives the places outside it, for the
+// caller to remove.
+std::vector<fs::path> placeFiles(const fs::path& files, const fs::path& work) {
+  std::vector<fs::path> outside;
+  if (!fs::exists(files)) return outside;
+  if (!windowsBuild) {
+    fs::copy(files, work, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    return outside;
+  }
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(files)) {
+    if (e.is_directory()) continue;
+    fs::path to = windowsPlace(work, fs::relative(e.path(), files).string());
+    fs::create_directories(to.parent_path());
+    fs::copy_file(e.path(), to, fs::copy_options::overwrite_existing);
+    if (fs::relative(to, work).string().rfind("..", 0) == 0) outside.push_back(to);
+  }
+  return outside;
 }
 
 struct goldenCase {
@@ -154,7 +197,13 @@ outcome runTool(const goldenCase& c, const fs::path& work) {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    execv(HEXPORT_PATH, argv.data());
+    if (windowsBuild) {
+      argv[0] = const_cast<char*>(windowsBuild);
+      argv.insert(argv.begin(), const_cast<char*>("wine"));
+      execvp("wine", argv.data());
+    } else {
+      execv(HEXPORT_PATH, argv.data());
+    }
     _exit(127);
   }
   close(outPipe[1]);
@@ -167,27 +216,71 @@ outcome runTool(const goldenCase& c, const fs::path& work) {
   return result;
 }
 
+// The name Wine passes as the first argument: the executable's full
+// Windows path.
+std::string wineInvocation() {
+  std::string path = "Z:" + fs::absolute(windowsBuild).lexically_normal().string();
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+// A reason that the host writes: one line without a period of its own.
+bool wellFormedReason(const std::string& text) {
+  return !text.empty() && text.find_first_of("\r\n") == std::string::npos && text.back() != '.' &&
+         text.back() != ' ';
+}
+
+// Each expected line against the line the Windows build wrote: its own
+// invocation name, and in place of the POSIX reason listed in the case's
+// reasons file any reason of the right form.
+void expectWindowsStderr(const goldenCase& c, const std::string& got) {
+  std::vector<std::string> want = splitLines(readIfPresent(c.dir / "stderr"));
+  std::vector<std::string> reasons = splitLines(readIfPresent(c.dir / "reasons"));
+  std::vector<std::string> lines = splitLines(got);
+  ASSERT_EQ(lines.size(), want.size()) << got;
+  std::string invocation = wineInvocation();
+  for (size_t i = 0; i < want.size(); ++i) {
+    std::string line = want[i];
+    if (line.rfind("hexport: ", 0) == 0) line = invocation + line.substr(7);
+    if (line == "Usage: hexport\r") line = "Usage: " + invocation + "\r";
+    std::string reason = i < reasons.size() ? reasons[i] : "";
+    if (reason.empty()) {
+      EXPECT_EQ(lines[i], line);
+      continue;
+    }
+    std::string head = line.substr(0, line.size() - reason.size() - 1);
+    ASSERT_EQ(lines[i].substr(0, head.size()), head);
+    ASSERT_EQ(lines[i].back(), '\r');
+    EXPECT_TRUE(wellFormedReason(lines[i].substr(head.size(), lines[i].size() - head.size() - 1)))
+        << lines[i];
+  }
+}
+
 void PrintTo(const goldenCase& c, std::ostream* os) { *os << c.dir.filename().string(); }
 
 class golden : public testing::TestWithParam<goldenCase> {};
 
 TEST_P(golden, matchesExpectedBytes) {
   const goldenCase& c = GetParam();
+  if (windowsBuild && fs::exists(c.dir / "posix-only"))
+    GTEST_SKIP() << "POSIX only: " << readBytes(c.dir / "posix-only");
   fs::path base = fs::temp_directory_path() / ("hexport-golden-" + std::to_string(getpid()) + "-" + c.name);
   fs::remove_all(base);
   fs::path work = base / "work";
   fs::create_directories(work);
-  if (fs::exists(c.dir / "files"))
-    fs::copy(c.dir / "files", work, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  std::vector<fs::path> outside = placeFiles(c.dir / "files", work);
 
-  std::map<std::string, std::string> want = snapshot(c.dir / "files");
+  std::map<std::string, std::string> want = snapshot(work);
   for (const auto& [name, bytes] : snapshot(c.dir / "expected")) want[name] = bytes;
 
   outcome got = runTool(c, work);
   EXPECT_EQ(got.status, std::stoi(readBytes(c.dir / "status")));
   EXPECT_EQ(got.out, readIfPresent(c.dir / "stdout"));
-  EXPECT_EQ(got.err, readIfPresent(c.dir / "stderr"));
+  if (windowsBuild) expectWindowsStderr(c, got.err);
+  else EXPECT_EQ(got.err, readIfPresent(c.dir / "stderr"));
   EXPECT_EQ(snapshot(work), want);
+  for (const fs::path& p : outside) fs::remove(p);
   fs::remove_all(base);
 }
 

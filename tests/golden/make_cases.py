@@ -39,9 +39,22 @@ def progress(src, out):
 
 written = []
 
+# The host's texts for the failures the cases provoke. A Windows build
+# writes its own host's text in their place, so the runner is told which
+# line ends in which of them (the file "reasons", a line for each line of
+# stderr).
+POSIX_REASONS = ("No such file or directory", "Is a directory", "File too large",
+                 "No space left on device")
+
+
+def reasons(stderr):
+    return [next((r for r in POSIX_REASONS if line.endswith(": " + r)), "") for line in stderr]
+
 
 def case(name, args, files=None, stdin=None, env=None, expected=None,
-         stdout=None, stderr=(), status=0, limits=None, stdout_to=None):
+         stdout=None, stderr=(), status=0, limits=None, stdout_to=None, posix_only=None):
+    """posix_only: why the case cannot run on Windows; the runner skips it
+    there."""
     d = os.path.join(CASES, "g-" + name)
     shutil.rmtree(d, ignore_errors=True)
     os.makedirs(d)
@@ -71,11 +84,15 @@ def case(name, args, files=None, stdin=None, env=None, expected=None,
     put("stdout", stored(stdout))
     if stderr:
         put("stderr", stored(stderr))
+        if any(reasons(stderr)):
+            put("reasons", "".join(r + "\n" for r in reasons(stderr)))
     put("status", "%d\n" % status)
     if limits:
         put("limits", limits)
     if stdout_to:
         put("stdout-to", stdout_to + "\n")
+    if posix_only:
+        put("posix-only", posix_only + "\n")
 
 
 # --- command line, output names and guard -------------------------------
@@ -155,7 +172,8 @@ case("missing-source-compare", ["nosuch.c", "-C"], env=["SHELL=/bin/true"],
 
 case("source-is-directory", ["src.c"], files={"src.c/": None},
      expected={"src.h": guard("SRC_H")}, stdout=progress("src.c", "src.h"),
-     stderr=["hexport: line 0 (BEGIN): error reading file: Is a directory"], status=1)
+     stderr=["hexport: line 0 (BEGIN): error reading file: Is a directory"], status=1,
+     posix_only="a directory opens as a file only on POSIX; Windows refuses the open itself")
 
 case("header-is-directory", ["util.c"], files={"util.c": ONE_EXPORT, "util.h/": None},
      stdout=progress("util.c", "util.h"),
@@ -188,12 +206,12 @@ case("line-too-long", ["util.c"],
 
 FULL = stored(guard("UTIL_H") + ["", "extern int a;", "", "extern int b;"])
 case("disk-full", ["util.c"], files={"util.c": source(["EXPORT int a;", "EXPORT int b;"])},
-     expected={"util.h": FULL[:40]}, limits="fsize=40",
+     expected={"util.h": FULL[:40]}, limits="fsize=40", posix_only="a file size limit (setrlimit)",
      stdout=progress("util.c", "util.h"),
      stderr=["hexport: line 0 (END): error on print: File too large"], status=1)
 
 case("standard-output-full", ["util.c"], files={"util.c": ONE_EXPORT},
-     stdout_to="/dev/full", stdout=[],
+     stdout_to="/dev/full", stdout=[], posix_only="/dev/full",
      stderr=["hexport: line 0 (BEGIN): error on print: No space left on device"], status=1)
 
 case("cr-lf-and-ctrl-z", ["util.c"],
