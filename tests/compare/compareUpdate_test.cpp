@@ -43,6 +43,11 @@ TEST(compareUpdate, switchAndQuotingPerInterpreter) {
       {"/opt/cmd.exe/bin/bash", "-c", "x.h", "hexportcmp 'x.h' 'x.h$$'"},
       {"/usr/bin/cmdx", "-c", "x.h", "hexportcmp 'x.h' 'x.h$$'"},
       {"command.com/", "-c", "x.h", "hexportcmp 'x.h' 'x.h$$'"},
+      // cmd.exe expands %...% between quotes too, so every % stands outside
+      // them, with a quote right after it.
+      {"cmd.exe", "/c", "%PATH%.h", "hexportcmp \"\"%\"PATH\"%\".h\" \"\"%\"PATH\"%\".h$$\""},
+      {"cmd.exe", "/c", "a%%b%", "hexportcmp \"a\"%\"\"%\"b\"%\"\" \"a\"%\"\"%\"b\"%\"$$\""},
+      {"cmd.exe", "/c", "a&b^c!d (x);,=.h", "hexportcmp \"a&b^c!d (x);,=.h\" \"a&b^c!d (x);,=.h$$\""},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.interpreter);
@@ -50,6 +55,15 @@ TEST(compareUpdate, switchAndQuotingPerInterpreter) {
     EXPECT_EQ(flag, r.flag);
     EXPECT_EQ(compareCommand(r.outname, r.outname + "$$", flag), r.command);
   }
+}
+
+// With delayed expansion on, ! and ^ would be special between the quotes.
+TEST(compareUpdate, cmdRunsWithDelayedExpansionOff) {
+  using switches = std::vector<std::string>;
+  EXPECT_EQ(interpreterSwitches("C:\\WINDOWS\\system32\\cmd.exe"), (switches{"/V:OFF", "/c"}));
+  EXPECT_EQ(interpreterSwitches("CMD"), (switches{"/V:OFF", "/c"}));
+  EXPECT_EQ(interpreterSwitches("C:\\DOS\\COMMAND.COM"), switches{"/c"});
+  EXPECT_EQ(interpreterSwitches("/bin/sh"), switches{"-c"});
 }
 
 // The real shells, with names that would run commands or change if any
