@@ -21,16 +21,20 @@ std::string upperFileName(std::string_view interpreter) { return strupper(fileNa
 
 bool isCmd(const std::string& upperName) { return upperName == "CMD" || upperName == "CMD.EXE"; }
 
-// POSIX shells expand nothing between single quotes, so only the quote
-// itself needs care.
-std::string quoteForShell(std::string_view arg) {
-  std::string quoted = "'";
+// arg between two quotes, each `special` in it written as `instead`,
+// which closes the quotes around it and opens them again.
+std::string quotedExcept(std::string_view arg, char quote, char special, std::string_view instead) {
+  std::string quoted(1, quote);
   for (char c : arg) {
-    if (c == '\'') quoted += "'\\''";
+    if (c == special) quoted += instead;
     else quoted += c;
   }
-  return quoted + "'";
+  return quoted + quote;
 }
+
+// POSIX shells expand nothing between single quotes, so only the quote
+// itself needs care.
+std::string quoteForShell(std::string_view arg) { return quotedExcept(arg, '\'', '\'', "'\\''"); }
 
 // cmd.exe expands %NAME% even between double quotes. So every % stands
 // outside the quotes, right before the quote that opens the next part:
@@ -40,14 +44,7 @@ std::string quoteForShell(std::string_view arg) {
 // tool's C runtime joins the quoted parts and the % again. With delayed
 // expansion off, ^ and ! are plain bytes inside the quotes, and so are
 // & | < > ( ) ; , = and blanks. DOS names cannot hold a double quote.
-std::string quoteForDos(std::string_view arg) {
-  std::string quoted = "\"";
-  for (char c : arg) {
-    if (c == '%') quoted += "\"%\"";
-    else quoted += c;
-  }
-  return quoted + "\"";
-}
+std::string quoteForDos(std::string_view arg) { return quotedExcept(arg, '"', '%', "\"%\""); }
 
 }  // namespace
 
