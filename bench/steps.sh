@@ -27,17 +27,10 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-for tool in cmake ninja; do
-  command -v "$tool" >/dev/null || { echo "bench/steps.sh: $tool is missing" >&2; exit 1; }
-done
-
 root=$(cd "$(dirname "$0")/.." && pwd)
-if [ -z "$build" ]; then
-  build=$root/build-bench
-  echo "building release binaries in $build" >&2
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHEXPORT_TESTS=OFF >/dev/null
-fi
-cmake --build "$build" -j"$(nproc)" --target hexport hexportcmp benchgen >/dev/null
+. "$root/bench/common.sh"
+needs cmake ninja awk
+release_build "$build" hexport hexportcmp benchgen
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hexport-steps.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -75,6 +68,9 @@ for m in $names; do stamps+=("hexport-headers/modules/${m%.c}.h.stamp"); done
   for m in $names; do printf 'build %s.h: header %s\n  name = %s\n' "${m%.c}" "$m" "$m"; done
 } >"$work/direct/build.ninja"
 
+# calc EXPRESSION: its value, worked out by awk.
+calc() { awk "BEGIN { print $1 }"; }
+
 # Seconds that a clean build of the headers takes; $1 is the folder to
 # clean, the rest the build command.
 timed() {
@@ -85,7 +81,7 @@ timed() {
   local start=$EPOCHREALTIME
   "$@" >/dev/null
   local end=$EPOCHREALTIME
-  echo "$end - $start" | bc -l
+  calc "$end - $start"
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -105,9 +101,9 @@ done
 
 through=$(printf '%s\n' "${a[@]}" | median)
 direct=$(printf '%s\n' "${b[@]}" | median)
-ratio=$(echo "$through / $direct" | bc -l)
-met=$(echo "$ratio <= 1.5" | bc -l)
-per() { echo "$1 * 1000 / $modules" | bc -l; }
+ratio=$(calc "$through / $direct")
+met=$(calc "$ratio <= 1.5")
+per() { calc "$1 * 1000 / $modules"; }
 
 cpu=$(grep -m1 '^model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //')
 echo "# hexport header-step benchmark, $(date -u '+%Y-%m-%d %H:%M UTC')"
