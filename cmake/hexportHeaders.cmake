@@ -60,6 +60,16 @@ function(hexport_headers)
 
   set(dir "${CMAKE_CURRENT_BINARY_DIR}/hexport-headers/${arg_TARGET}")
   file(MAKE_DIRECTORY "${dir}")
+  # make, unlike Ninja, does not rerun a step whose command changed: a file
+  # that changes with the options makes every header of the target anew.
+  set(optionsFile "${dir}.options")
+  set(written "none")
+  if(EXISTS "${optionsFile}")
+    file(READ "${optionsFile}" written)
+  endif()
+  if(NOT written STREQUAL "${flags}")
+    file(WRITE "${optionsFile}" "${flags}")
+  endif()
 
   set(stamps "")
   set(headers "")
@@ -94,7 +104,7 @@ function(hexport_headers)
       OUTPUT "${header}.stamp"
       BYPRODUCTS "${header}"
       COMMAND ${step}
-      DEPENDS "${path}" ${stepDeps} ${toolDeps}
+      DEPENDS "${path}" "${optionsFile}" ${stepDeps} ${toolDeps}
       WORKING_DIRECTORY "${dir}"
       COMMENT "Generating header ${stem}.h"
       VERBATIM)
