@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <grp.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -198,7 +198,7 @@ std::string whyNobodyCannotRun(const scratch& dir, const std::string& program) {
               ? 0
               : 1);
   if (waitFor(pid) == 0) return "";
-  return "nobody cannot reach " + program + " (TMPDIR names a directory that others cannot enter)";
+  return "nobody cannot reach " + program + ": a directory above it is closed to others";
 }
 
 outcome run(const scratch& dir, child c) {
