@@ -17,7 +17,8 @@
 #                  the one beside HEXPORT when that is a path, else the one on
 #                  PATH); its directory goes first on PATH
 #   HEXPORT_OUT    where the headers go (default: hexport-include)
-#   HEXPORT_FLAGS  further options for hexport, e.g. -L for #line markers
+#   HEXPORT_FLAGS  further options for hexport: -L for #line markers, -W for
+#                  warnings, which show in make's output beside the compiler's
 #   V=1            show the commands, not just the headers being made
 #
 # A source outside the current directory is found through vpath; for those

@@ -25,17 +25,10 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-for tool in cmake mawk wc; do
-  command -v "$tool" >/dev/null || { echo "bench/run.sh: $tool is missing" >&2; exit 1; }
-done
-
 root=$(cd "$(dirname "$0")/.." && pwd)
-if [ -z "$build" ]; then
-  build=$root/build-bench
-  echo "building release binaries in $build" >&2
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHEXPORT_TESTS=OFF >/dev/null
-fi
-cmake --build "$build" -j"$(nproc)" --target hexport benchgen benchtime >/dev/null
+. "$root/bench/common.sh"
+needs cmake mawk wc
+release_build "$build" hexport benchgen benchtime
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hexport-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -24,9 +24,8 @@ while [ $# -gt 0 ]; do
 done
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$root/build-bench
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DHEXPORT_TESTS=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target benchgen >/dev/null
+. "$root/bench/common.sh"
+release_build "" benchgen
 gen=$build/bench/benchgen
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/hexport-same.XXXXXX")

@@ -1,21 +1,30 @@
-# hexport_headers(TARGET <target> SOURCES <files...> [LINE_MARKERS])
+# hexport_headers(TARGET <target> SOURCES <files...> [LINE_MARKERS] [WARNINGS])
 #
 # Generates the header of each source with hexport at build time, into a
 # directory of the build tree that goes on the target's include path. Uses
 # the executable targets hexport::hexport and, when it exists,
 # hexport::hexportcmp (imported by hexportConfig.cmake, or aliases of this
-# build's own targets after add_subdirectory).
+# build's own targets after add_subdirectory). LINE_MARKERS passes -L,
+# WARNINGS passes -W; hexport's warnings show in the build's output.
 #
 # Each header is a by-product of a stamp: compare mode keeps an unchanged
 # header's timestamp, so its dependants are not recompiled, while the stamp
 # shows that the step is done and nothing runs on the next build.
+#
+# hexport writes into the current directory and takes its include guard from
+# the leftmost dotted component of the name it is given, so it must see a
+# plain name: in the header directory a link named like the source points at
+# the real one. On a POSIX host the link is made here, when the project is
+# configured, and the build step is a line for the shell that the build tool
+# starts anyway: it costs little more than hexport itself. Elsewhere, or where
+# no link can be made, the step is the script hexportRun.cmake.
 
 # The step script lies beside this file; a global property reaches every
 # directory that calls the function.
 set_property(GLOBAL PROPERTY hexport_run_script "${CMAKE_CURRENT_LIST_DIR}/hexportRun.cmake")
 
 function(hexport_headers)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "LINE_MARKERS" "TARGET" "SOURCES")
+  cmake_parse_arguments(PARSE_ARGV 0 arg "LINE_MARKERS;WARNINGS" "TARGET" "SOURCES")
   if(NOT arg_TARGET OR NOT TARGET "${arg_TARGET}")
     message(FATAL_ERROR "hexport_headers: TARGET must name an existing target")
   endif()
@@ -23,10 +32,12 @@ function(hexport_headers)
     message(FATAL_ERROR "hexport_headers: unexpected arguments: ${arg_UNPARSED_ARGUMENTS}")
   endif()
 
-  get_property(script GLOBAL PROPERTY hexport_run_script)
   set(flags "")
   if(arg_LINE_MARKERS)
-    set(flags "-L")
+    list(APPEND flags -L)
+  endif()
+  if(arg_WARNINGS)
+    list(APPEND flags -W)
   endif()
 
   set(tools hexport::hexport)
@@ -49,6 +60,16 @@ function(hexport_headers)
 
   set(dir "${CMAKE_CURRENT_BINARY_DIR}/hexport-headers/${arg_TARGET}")
   file(MAKE_DIRECTORY "${dir}")
+  # make, unlike Ninja, does not rerun a step whose command changed: a file
+  # that changes with the options makes every header of the target anew.
+  set(optionsFile "${dir}.options")
+  set(written "none")
+  if(EXISTS "${optionsFile}")
+    file(READ "${optionsFile}" written)
+  endif()
+  if(NOT written STREQUAL "${flags}")
+    file(WRITE "${optionsFile}" "${flags}")
+  endif()
 
   set(stamps "")
   set(headers "")
@@ -71,17 +92,19 @@ function(hexport_headers)
     endif()
     list(APPEND guards "${guard}")
 
+    _hexport_link(linked "${path}" "${dir}/${name}")
+    if(linked)
+      _hexport_shell_step(step "${dir}" "${name}" "${stem}" "${cmpdir}" "${flags}")
+      set(stepDeps "")
+    else()
+      _hexport_script_step(step "${dir}" "${path}" "${cmpdir}" "${flags}")
+      get_property(stepDeps GLOBAL PROPERTY hexport_run_script)
+    endif()
     add_custom_command(
       OUTPUT "${header}.stamp"
       BYPRODUCTS "${header}"
-      COMMAND "${CMAKE_COMMAND}"
-        "-DHEXPORT=$<TARGET_FILE:hexport::hexport>"
-        "-DCMPDIR=${cmpdir}"
-        "-DDIR=${dir}"
-        "-DSOURCE=${path}"
-        "-DFLAGS=${flags}"
-        -P "${script}"
-      DEPENDS "${path}" "${script}" ${toolDeps}
+      COMMAND ${step}
+      DEPENDS "${path}" "${optionsFile}" ${stepDeps} ${toolDeps}
       WORKING_DIRECTORY "${dir}"
       COMMENT "Generating header ${stem}.h"
       VERBATIM)
@@ -101,4 +124,65 @@ function(_hexport_guard out name)
   string(TOUPPER "${stem}" stem)
   string(REGEX REPLACE "[^A-Z]" "_" stem "${stem}")
   set(${out} "${stem}_H" PARENT_SCOPE)
+endfunction()
+
+# Makes link point at source, now; sets out to whether it does. A source
+# that lives in the header directory itself is left as it is. A copy in place
+# of a link would keep the source's text of today, so none is made.
+function(_hexport_link out source link)
+  set(${out} FALSE PARENT_SCOPE)
+  if(CMAKE_HOST_WIN32)
+    return()
+  endif()
+  get_filename_component(there "${link}" REALPATH)
+  get_filename_component(wanted "${source}" REALPATH)
+  if(NOT EXISTS "${link}" OR NOT there STREQUAL wanted)
+    file(CREATE_LINK "${source}" "${link}" SYMBOLIC RESULT failed)
+    if(failed)
+      message(STATUS "hexport_headers: cannot link ${link} to ${source} (${failed}); its header is made by the slower step script")
+      return()
+    endif()
+  endif()
+  set(${out} TRUE PARENT_SCOPE)
+endfunction()
+
+# The step as one line for /bin/sh, which Ninja and make start for every
+# step: built-ins only, besides hexport itself. VERBATIM quotes every word
+# but the shell's operators, and makes every "$" literal, so the one
+# expansion, of PATH, is left to eval. `[` is spelled `test`, because a
+# bracket in a CMake list keeps its semicolons from splitting it.
+#
+# hexport starts "hexportcmp" through $SHELL: the one that belongs to this
+# hexport goes first on PATH, and /bin/sh keeps the user's login shell out.
+# hexport's standard output is only its banner; its standard error, with any
+# warning, goes to the build's output. Each check names what went wrong and
+# ends the step.
+function(_hexport_shell_step out dir name stem cmpdir flags)
+  set(fail || ! printf "%s\\n")
+  set(step "")
+  if(cmpdir)
+    list(APPEND step set -- "${cmpdir}" && eval "PATH=$1:$PATH" &&)
+  endif()
+  list(APPEND step export SHELL=/bin/sh
+    && "$<TARGET_FILE:hexport::hexport>" "${name}" -C ${flags} > /dev/null
+    ${fail} "hexport_headers: hexport ${name} failed in ${dir}" 1>&2 || exit 1
+    && test ! -e "${stem}.h$$"
+    ${fail} "hexport_headers: hexportcmp did not replace ${stem}.h in ${dir} (is it installed beside hexport?)" 1>&2 || exit 1
+    && test -e "${stem}.h"
+    ${fail} "hexport_headers: no ${stem}.h was written in ${dir}" 1>&2 || exit 1
+    && : > "${dir}/${stem}.h.stamp")
+  set(${out} "${step}" PARENT_SCOPE)
+endfunction()
+
+function(_hexport_script_step out dir source cmpdir flags)
+  get_property(script GLOBAL PROPERTY hexport_run_script)
+  list(JOIN flags " " flagText)
+  set(${out} "${CMAKE_COMMAND}"
+    "-DHEXPORT=$<TARGET_FILE:hexport::hexport>"
+    "-DCMPDIR=${cmpdir}"
+    "-DDIR=${dir}"
+    "-DSOURCE=${source}"
+    "-DFLAGS=${flagText}"
+    -P "${script}"
+    PARENT_SCOPE)
 endfunction()

@@ -1,13 +1,15 @@
-# One build step of hexport_headers, run as
+# One build step of hexport_headers where the host has no POSIX shell or no
+# link could be made at configure time, run as
 #   cmake -DHEXPORT=<hexport> -DCMPDIR=<directory of hexportcmp, or empty>
 #         -DDIR=<generated include directory> -DSOURCE=<absolute source path>
 #         -DFLAGS=<extra options> -P hexportRun.cmake
 #
 # hexport writes into the current directory and takes its include guard from
 # the leftmost dotted component of the name it is given, so it must see a
-# plain name: in DIR a link named like the source points at the real one.
-# Compare mode keeps an unchanged header's timestamp; the stamp tells the
-# build that this step has run.
+# plain name: in DIR a link (or, where links fail, a copy made afresh each
+# time) named like the source points at the real one. Compare mode keeps an
+# unchanged header's timestamp; the stamp tells the build that this step has
+# run.
 
 cmake_minimum_required(VERSION 3.16)
 
@@ -41,21 +43,24 @@ if(NOT CMAKE_HOST_WIN32)
 endif()
 
 separate_arguments(flags UNIX_COMMAND "${FLAGS}")
+# Standard error is left to the build's output, where hexport's warnings
+# belong beside the compiler's.
 execute_process(
   COMMAND "${HEXPORT}" "${name}" -C ${flags}
   WORKING_DIRECTORY "${DIR}"
   RESULT_VARIABLE status
-  OUTPUT_VARIABLE said
-  ERROR_VARIABLE complained)
+  OUTPUT_VARIABLE said)
 # hexport does not look at what hexportcmp did; a missing one only shows as
 # a temporary file left behind.
-if(EXISTS "${header}$$")
-  set(status "hexportcmp did not replace ${stem}.h (is it installed beside hexport?)")
-elseif(status EQUAL 0 AND NOT EXISTS "${header}")
-  set(status "no ${stem}.h was written")
-endif()
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "hexport ${name} failed in ${DIR}: ${status}\n${said}${complained}")
+  set(problem "${status}")
+elseif(EXISTS "${header}$$")
+  set(problem "hexportcmp did not replace ${stem}.h (is it installed beside hexport?)")
+elseif(NOT EXISTS "${header}")
+  set(problem "no ${stem}.h was written")
+endif()
+if(DEFINED problem)
+  message(FATAL_ERROR "hexport ${name} failed in ${DIR}: ${problem}\n${said}")
 endif()
 
 file(TOUCH "${header}.stamp")

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Build-system integration: examples/project built against the tool installed
 # from build/ (BUILD_DIR to use another) with CMake and Ninja, CMake and make,
-# and hexport.mk, and once with this repository added by add_subdirectory.
-# Each build must print the right results, run nothing when run again,
-# recompile only the changed module after a change that leaves its header's
-# text alone, and recompile the module's dependants after one that does not.
-# Everything lives under a dotted directory, which hexport must never see.
+# hexport.mk, and Meson and Ninja, and once with this repository added by
+# add_subdirectory. Each build must print the right results, run nothing when
+# run again, recompile only the changed module after a change that leaves its
+# header's text alone, recompile the module's dependants after one that does
+# not, and show hexport's warnings in its output. Everything lives under a
+# dotted directory, which hexport must never see.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 build=$repo/${BUILD_DIR:-build}
-work=$(mktemp -d /tmp/hexport-integration.XXXXXX)
+work=$(mktemp -d "${TMPDIR:-/tmp}/hexport-integration.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 top=$work/x.y-1.2
 prefix=$top/prefix
@@ -52,6 +53,44 @@ guards() {
     head -n1 "$1/$m.h" | grep -qx "#ifndef ${m^^}_H"$'\r' || fail "$1/$m.h: guard is $(head -n1 "$1/$m.h")"
   done
 }
+# A module piece that hexport -W warns about: the function's name is on the
+# line after its mark, so the header gets no name.
+entry='/* entry.c: a head split after its type */
+#define EXPORT
+EXPORT int
+main(void)
+{
+    return 0;
+}'
+# The warning line as hexport writes it when run on its own (CR LF ended);
+# empty for a hexport that gives none.
+mkdir "$work/probe"
+echo "$entry" >"$work/probe/entry.c"
+warning=$(cd "$work/probe" && "$prefix/bin/hexport" entry.c -W 2>&1 >/dev/null | grep -a '\[split-head\]'$'\r''\?$' | head -n1) || true
+[ -n "$warning" ] || echo "integration.sh: warnings not checked: this hexport -W gives no [split-head] warning"
+# Adds the piece to the project copy $2 with the command $3, builds it with
+# the rest of the arguments and checks that the build's output shows the
+# warning beside the compiler's. $1 names the build.
+warns() {
+  local name=$1 src=$2 add=$3
+  shift 3
+  [ -n "$warning" ] || return 0
+  echo "$entry" >"$src/entry.c"
+  $add "$src"
+  "$@" >"$work/log" 2>&1 || { cat "$work/log"; fail "$name: build with a warning failed"; }
+  grep -qxF -- "$warning" "$work/log" || { cat "$work/log"; fail "$name: the build's output lacks the warning $warning"; }
+  echo "integration.sh: $name shows hexport's warning"
+}
+cmake_entry() {
+  printf '%s\n' 'add_library(entry OBJECT entry.c)' \
+    'hexport_headers(TARGET entry SOURCES entry.c WARNINGS)' >>"$1/CMakeLists.txt"
+}
+meson_entry() {
+  printf '%s\n' "custom_target('entry.h', input: 'entry.c', output: 'entry.h', build_by_default: true," \
+    "  command: ['/bin/sh', '-c', step, 'sh', '@OUTDIR@', meson.current_source_dir() / 'entry.c'," \
+    "            'entry.c', 'entry.h', hexport, cmpdir, '-W'])" >>"$1/meson.build"
+}
+
 # A build with nothing changed: it must run nothing.
 idle() {
   local before
@@ -100,6 +139,13 @@ ninja_quiet() {
   log=$(cat)
   grep -qx 'ninja: no work to do.' <<<"$log" && ! grep -q 'ninja explain' <<<"$log"
 }
+# Meson's own test and benchmark prerequisites always show in explain lines:
+# judge by ninja's verdict and by the absence of any step it ran.
+meson_quiet() {
+  local log
+  log=$(cat)
+  grep -qx 'ninja: no work to do.' <<<"$log" && ! grep -Eq '^\[[0-9]+/[0-9]+\] ' <<<"$log"
+}
 # make prints nothing but its own remarks: no command, no progress line.
 make_quiet() {
   ! grep -Ev "^make(\[[0-9]+\])?: (Entering|Leaving) directory|is up to date\.$|Nothing to be done|Built target "
@@ -110,17 +156,32 @@ cp -r "$repo/examples/project" "$top/ninja.1"
 cmake -S "$top/ninja.1" -B "$top/ninja.1/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cycle "CMake with Ninja" "$top/ninja.1" "$top/ninja.1/build" "$top/ninja.1/build/hexport-headers/walker" \
   ninja -C "$top/ninja.1/build" -d explain
+warns "CMake with Ninja" "$top/ninja.1" cmake_entry ninja -C "$top/ninja.1/build"
 
 quiet=make_quiet
 cp -r "$repo/examples/project" "$top/make.1"
 cmake -S "$top/make.1" -B "$top/make.1/build" -G "Unix Makefiles" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
 cycle "CMake with make" "$top/make.1" "$top/make.1/build" "$top/make.1/build/hexport-headers/walker" \
   make -C "$top/make.1/build"
+warns "CMake with make" "$top/make.1" cmake_entry make -C "$top/make.1/build"
 
 # hexport.mk as installed, tools named by path.
 cp -r "$repo/examples/project" "$top/mk.1"
 cycle "hexport.mk" "$top/mk.1" "$top/mk.1" "$top/mk.1/gen" \
   make -C "$top/mk.1" HEXPORT="$prefix/bin/hexport" HEXPORT_MK="$prefix/share/hexport/hexport.mk"
+warns "hexport.mk" "$top/mk.1" : \
+  make -C "$top/mk.1" HEXPORT="$prefix/bin/hexport" HEXPORT_MK="$prefix/share/hexport/hexport.mk" \
+  HEXPORT_FLAGS=-W gen/entry.h
+
+# Meson, told where hexport is by a native file, which also holds when the
+# build reconfigures itself.
+quiet=meson_quiet
+cp -r "$repo/examples/project" "$top/meson.1"
+printf '[binaries]\nhexport = '"'%s'"'\n' "$prefix/bin/hexport" >"$top/native.ini"
+meson setup --native-file "$top/native.ini" "$top/meson.1/build" "$top/meson.1" >/dev/null
+cycle "Meson with Ninja" "$top/meson.1" "$top/meson.1/build" "$top/meson.1/build" \
+  ninja -C "$top/meson.1/build" -d explain
+warns "Meson with Ninja" "$top/meson.1" meson_entry ninja -C "$top/meson.1/build"
 
 # add_subdirectory: this build's own hexport and hexportcmp, nothing
 # installed; a second target asks for #line markers.

@@ -11,11 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "support/scratchRoot.h"
+
 scratchDir::scratchDir() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/hexportcmp-XXXXXX";
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  root_ = pattern;
+  root_ = makeScratchRoot("hexportcmp");
   for (const std::string& dir : {work(), bin(), aux()}) mkdir(dir.c_str(), 0755);
   char cwd[PATH_MAX];
   if (getcwd(cwd, sizeof cwd)) previous_ = cwd;

@@ -7,6 +7,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "setup/setup.h"
+#include "support/scratchRoot.h"
 
 namespace {
 
@@ -73,9 +75,7 @@ void removeTree(const std::string& path) {
 // only what the test put there and what the run wrote.
 class scratch {
  public:
-  scratch() {
-    char pattern[] = "/tmp/hexport-faults-XXXXXX";
-    root_ = mkdtemp(pattern);
+  scratch() : root_(makeScratchRoot("hexport-faults")) {
     work_ = root_ + "/work";
     aux_ = root_ + "/aux";
     mkdir(work_.c_str(), 0777);
@@ -135,6 +135,7 @@ struct child {
   int in = -1, out = -1, err = -1;  // -1: /dev/null, and captured files for out and err
   rlim_t fileLimit = RLIM_INFINITY;
   bool asNobody = false;
+  std::string program = HEXPORT_PATH;
 };
 
 struct outcome {
@@ -143,6 +144,12 @@ struct outcome {
 };
 
 [[noreturn]] void childFails() { _exit(127); }
+
+bool becomeNobody() {
+  passwd* nobody = getpwnam("nobody");
+  return nobody && setgroups(0, nullptr) == 0 && setgid(nobody->pw_gid) == 0 &&
+         setuid(nobody->pw_uid) == 0;
+}
 
 pid_t start(const scratch& dir, const child& c) {
   std::vector<std::string> argv{"hexport"};
@@ -160,11 +167,8 @@ pid_t start(const scratch& dir, const child& c) {
   signal(SIGXFSZ, SIG_IGN);
   rlimit limit{c.fileLimit, c.fileLimit};
   if (setrlimit(RLIMIT_FSIZE, &limit) != 0) childFails();
-  if (c.asNobody) {
-    passwd* nobody = getpwnam("nobody");
-    if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) childFails();
-  }
-  execve(HEXPORT_PATH, args.data(), vars.data());
+  if (c.asNobody && !becomeNobody()) childFails();
+  execve(c.program.c_str(), args.data(), vars.data());
   childFails();
 }
 
@@ -173,6 +177,28 @@ int waitFor(pid_t pid) {
   while (waitpid(pid, &status, 0) < 0)
     if (errno != EINTR) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A copy of the tool in the scratch folder, for a run as a user who need not
+// reach the build tree (a clone in /root or in a private directory).
+std::string copyOfTool(const scratch& dir) {
+  std::string copy = dir.aux() + "/hexport";
+  writeFile(copy, readFile(HEXPORT_PATH));
+  chmod(copy.c_str(), 0755);
+  return copy;
+}
+
+// Empty when nobody can enter the run's directory and start program;
+// otherwise why not.
+std::string whyNobodyCannotRun(const scratch& dir, const std::string& program) {
+  if (!getpwnam("nobody")) return "there is no user nobody";
+  pid_t pid = fork();
+  if (pid == 0)
+    _exit(becomeNobody() && access(dir.work().c_str(), X_OK) == 0 && access(program.c_str(), X_OK) == 0
+              ? 0
+              : 1);
+  if (waitFor(pid) == 0) return "";
+  return "nobody cannot reach " + program + ": a directory above it is closed to others";
 }
 
 outcome run(const scratch& dir, child c) {
@@ -394,6 +420,7 @@ TEST(faults, unreadableSource) {
       {"a component longer than a name may be", longName + "/x.c", ENAMETOOLONG,
        [](const scratch&) {}},
   };
+  std::string skipped;
   for (const openCase& oc : cases) {
     SCOPED_TRACE(oc.name);
     scratch dir;
@@ -404,6 +431,9 @@ TEST(faults, unreadableSource) {
     if (oc.code == EACCES && geteuid() == 0) {
       chmod(dir.work().c_str(), 0777);
       c.asNobody = true;
+      c.program = copyOfTool(dir);
+      skipped = whyNobodyCannotRun(dir, c.program);
+      if (!skipped.empty()) continue;
     }
     outcome o = run(dir, c);
     EXPECT_EQ(o.status, 1);
@@ -411,6 +441,7 @@ TEST(faults, unreadableSource) {
     EXPECT_EQ(o.out, opening(oc.source));
     EXPECT_EQ(readFile(dir.at(outnameOf(oc.source))), prologue(oc.source) + epilogue(oc.source));
   }
+  if (!skipped.empty()) GTEST_SKIP() << "case \"no permission\" not run: " << skipped;
 }
 
 // The header is opened after the banner and before the source; a FIFO of
