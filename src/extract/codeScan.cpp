@@ -24,6 +24,7 @@ bool isNameByte(char c) {
 // Most lines hold none of the three; the library's memchr is the quickest
 // way to tell.
 bool mayHoldNonCode(std::string_view s) {
+  if (s.empty()) return false;  // its data may be null, which memchr must not see
   for (char c : {'/', '"', '\''})
     if (std::memchr(s.data(), c, s.size())) return true;
   return false;
@@ -62,7 +63,7 @@ lineCode codeScanner::scan(std::string_view line) {
 
 // A comment opens and closes only at a "/".
 void codeScanner::pass(std::string_view line) {
-  if (std::memchr(line.data(), '/', line.size())) scan(line);
+  if (mayHoldNonCode(line)) scan(line);
 }
 
 // From inside a block comment to just past its "*/", or to the line's end.

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr size_t npos = std::string_view::npos;
 // Bytes of lines kept unfolded, and of code kept. A real piece never comes
 // near either; past them a piece that never ends is folded as it comes,
 // and only its head and the text after its braces matter to the rules.

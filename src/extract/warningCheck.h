@@ -17,7 +17,7 @@ class diagnostics;
 class lineReader;
 struct runValues;
 
-class warningCheck : public commentCopyWatch {
+class warningCheck final : public commentCopyWatch {
  public:
   // Warns at once when the source name will not do in a #line marker.
   warningCheck(const runValues& vals, diagnostics& diag);
