@@ -16,11 +16,6 @@ bool digitSeparator(std::string_view s, size_t at) {
 
 }  // namespace
 
-bool isNameByte(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-         static_cast<unsigned char>(c) >= 0x80;
-}
-
 // Most lines hold none of the three; the library's memchr is the quickest
 // way to tell.
 bool mayHoldNonCode(std::string_view s) {

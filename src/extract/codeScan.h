@@ -32,7 +32,11 @@ class codeScanner {
   std::string masked_;
 };
 
-bool isNameByte(char c);
+// Letters, digits, "_", and the bytes from 0x80 up that UTF-8 names use.
+inline bool isNameByte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
 // Whether s holds a "/", a double or a single quote: maybe a comment or a
 // literal.
 bool mayHoldNonCode(std::string_view s);

@@ -19,12 +19,32 @@ bool mayHoldBracket(std::string_view s) {
 
 }  // namespace
 
-bool pieceFacts::holds(std::string_view line, std::string_view text) {
-  const char* end = line.data() + line.size();
-  for (const char* at = line.data(); at < end; ++at) {
-    at = static_cast<const char*>(std::memchr(at, text[0], static_cast<size_t>(end - at)));
-    if (!at) return false;
-    if (std::string_view(at, static_cast<size_t>(end - at)).substr(0, text.size()) == text) return true;
+bool pieceFacts::firstMayHold(unsigned marks) const {
+  if (!added_) return lastMayHold(marks);
+  if (firstMarks_ < 0) firstMarks_ = static_cast<int>(marksOf(first_));
+  return static_cast<unsigned>(firstMarks_) & marks;
+}
+
+bool pieceFacts::lastMayHold(unsigned marks) const {
+  if (lastMarks_ < 0) lastMarks_ = static_cast<int>(marksOf(lastLine_));
+  return static_cast<unsigned>(lastMarks_) & marks;
+}
+
+// Folded lines are gone; they may have held anything.
+bool pieceFacts::mayHold(unsigned marks) const {
+  if (foldedAny_) return true;
+  if (allMarks_ < 0) allMarks_ = static_cast<int>(marksOf(first_) | marksOf(stored_) | marksOf(lastLine_));
+  return static_cast<unsigned>(allMarks_) & marks;
+}
+
+// memchr finds the candidates quicker than the library's search.
+bool pieceFacts::firstMayHoldText(std::string_view text) const {
+  std::string_view line = firstLine();
+  for (size_t at = 0; at < line.size(); ++at) {
+    const void* found = std::memchr(line.data() + at, text[0], line.size() - at);
+    if (!found) return false;
+    at = static_cast<size_t>(static_cast<const char*>(found) - line.data());
+    if (line.substr(at, text.size()) == text) return true;
   }
   return false;
 }
@@ -35,6 +55,7 @@ void pieceFacts::restart(bool inComment) {
   stored_.clear();
   lastLine_ = {};
   startsInComment_ = inComment;
+  firstMarks_ = lastMarks_ = allMarks_ = -1;
   scanner_.restart(inComment);
   firstFolded_ = foldedAny_ = false;
   depth_ = 0;
@@ -53,15 +74,11 @@ void pieceFacts::addLine(std::string_view line) {
 }
 
 
-// Folded lines are gone; they may have held anything.
-bool pieceFacts::mayHold(std::string_view text) const {
-  return foldedAny_ || holds(first_, text) || holds(stored_, text) || holds(lastLine_, text);
-}
 
 std::string_view pieceFacts::firstCode() const {
   if (!added_) return lastCode();
   if (firstDone_) return firstCode_;
-  if (!startsInComment_ && !mayHoldNonCode(first_)) return first_;
+  if (!startsInComment_ && !firstMayHold(byteMark::slash | byteMark::quote)) return first_;
   firstScanner_.restart(startsInComment_);
   firstCode_.assign(firstScanner_.scan(first_).code);
   firstDone_ = true;
@@ -98,7 +115,7 @@ void pieceFacts::scanLast() const {
   if (lastDone_) return;
   if (first_.find('/') != npos || stored_.find('/') != npos) foldStored();
   bool inComment = scanner_.inComment();
-  if (!inComment && !lastMayHoldNonCode()) {
+  if (!inComment && !lastMayHold(byteMark::slash | byteMark::quote)) {
     last_ = lineCode{lastLine_};
   } else {
     lastScanner_.restart(inComment);
@@ -107,21 +124,26 @@ void pieceFacts::scanLast() const {
   lastDone_ = true;
 }
 
+// Lines with no comment or literal in them are their own code, and go as
+// one run.
 void pieceFacts::foldStored() const {
+  bool plain = !scanner_.inComment() && !mayHold(byteMark::slash | byteMark::quote);
   if (added_ && !firstFolded_) {
-    foldLine(first_);
+    appendCode(plain ? std::string_view(first_) : scanner_.scan(first_).code, depth_);
     firstFolded_ = true;
   }
-  for (size_t from = 0; from < stored_.size();) {
-    size_t lf = stored_.find('\n', from);
-    foldLine(std::string_view(stored_).substr(from, lf - from));
-    from = lf + 1;
+  if (plain) {
+    appendCode(stored_, depth_);
+  } else {
+    for (size_t from = 0; from < stored_.size();) {
+      size_t lf = stored_.find('\n', from);
+      appendCode(scanner_.scan(std::string_view(stored_).substr(from, lf - from)).code, depth_);
+      from = lf + 1;
+    }
   }
   foldedAny_ = foldedAny_ || !stored_.empty();
   stored_.clear();
 }
-
-void pieceFacts::foldLine(std::string_view line) const { appendCode(scanner_.scan(line).code, depth_); }
 
 // Keeps the runs of code outside brackets: an opening bracket ends a run,
 // the closing one that matches it starts the next.

@@ -2,12 +2,13 @@
 // numbers, and their code ("code" is text with every comment and every
 // literal's inside blanked), which is worked out only when a rule first
 // asks for it. Most pieces warn of nothing, and most rules see that from a
-// byte the piece does not hold.
+// byte the piece does not hold (byteMarks.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "extract/byteMarks.h"
 #include "extract/codeScan.h"
 
 enum class pieceForm {
@@ -49,14 +50,12 @@ class pieceFacts {
 
   std::string_view firstLine() const { return added_ ? std::string_view(first_) : lastLine_; }
   std::string_view lastLine() const { return lastLine_; }
-  // Whether a line holds the text at all, maybe in a comment or a literal:
-  // its code can hold it only then.
-  bool firstMayHold(std::string_view text) const { return holds(firstLine(), text); }
-  bool lastMayHold(std::string_view text) const { return holds(lastLine_, text); }
-  bool mayHold(std::string_view text) const;  // any line
-  // Whether a line may hold a comment or a literal.
-  bool firstMayHoldNonCode() const { return mayHoldNonCode(firstLine()); }
-  bool lastMayHoldNonCode() const { return mayHoldNonCode(lastLine_); }
+  // Whether a line holds a byte of any of the byteMark marks, maybe in a
+  // comment or a literal: its code can hold one only then.
+  bool firstMayHold(unsigned marks) const;
+  bool lastMayHold(unsigned marks) const;
+  bool mayHold(unsigned marks) const;  // any line
+  bool firstMayHoldText(std::string_view text) const;
 
   std::string_view firstCode() const;
   std::string_view lastCode() const;
@@ -66,14 +65,12 @@ class pieceFacts {
   // starts.
   long lastDepth() const;
   // The code of all lines outside every bracket, parenthesis and brace (the
-  // outermost ones themselves stay), with a blank for each line end.
+  // outermost ones themselves stay), each line ended by a blank or a line
+  // feed.
   std::string_view code() const;
-
-  static bool holds(std::string_view line, std::string_view text);
 
  private:
   void foldStored() const;
-  void foldLine(std::string_view line) const;
   void appendCode(std::string_view code, long& depth) const;
   void keep(std::string_view code) const;
   void scanLast() const;
@@ -87,6 +84,7 @@ class pieceFacts {
 
   // Worked out so far. Folding takes the lines into the scanner's state,
   // the depth and the code.
+  mutable int firstMarks_ = -1, lastMarks_ = -1, allMarks_ = -1;  // -1: not yet
   mutable codeScanner scanner_;
   mutable codeScanner firstScanner_, lastScanner_;
   mutable bool firstFolded_ = false;

@@ -44,11 +44,14 @@ int conditionalStep(std::string_view directive) {
 // runs from the first blank to the next: quicker to find than the reader's
 // search from the start.
 std::string_view rebuiltSecondWord(std::string_view text) {
-  size_t from = 0;
-  while (from < text.size() && text[from] != ' ') ++from;
-  size_t to = ++from;
-  while (to < text.size() && text[to] != ' ') ++to;
-  return from < text.size() ? text.substr(from, to - from) : std::string_view();
+  size_t blank = text.find(' ');
+  if (blank == std::string_view::npos) return {};
+  std::string_view rest = text.substr(blank + 1);
+  return rest.substr(0, rest.find(' '));
+}
+
+std::string_view afterExtern(std::string_view second, const lineReader& in) {
+  return second == "extern" ? in.word(3) : std::string_view();
 }
 
 }  // namespace
@@ -59,14 +62,14 @@ warningCheck::warningCheck(const runValues& vals, diagnostics& diag)
 }
 
 // A marker-only piece needs the marker line and the line after it only.
-// The facts keep the first line, but not a marker line's words, nor word 3
-// (which matters only after "extern").
+// The facts keep the first line, but not a marker line's words, nor word 3,
+// which matters only after "extern".
 void warningCheck::lineDone(exportForm form, const lineReader& in) {
   if (++lines_ == 1) {
     startPiece(in);
-    std::string_view second = form == exportForm::markerOnly ? in.word(2) : rebuiltSecondWord(in.lineText());
-    word2_.assign(form == exportForm::markerOnly ? second : std::string_view());
-    word3_.assign(second == "extern" ? in.word(3) : std::string_view());
+    bool marker = form == exportForm::markerOnly;
+    word2_.assign(marker ? in.word(2) : std::string_view());
+    word3_.assign(afterExtern(marker ? word2_ : rebuiltSecondWord(in.lineText()), in));
   }
   if (form != exportForm::markerOnly || lines_ == 1) facts_.addLine(in.lineText());
   else if (lines_ == 2) noteSecond(in.lineText(), in.lineNumber());
@@ -92,7 +95,7 @@ void warningCheck::pieceEnds(exportForm form, pieceEnd end, const lineReader& in
     p.last = in.lineNumber();
   }
   p.word2 = form == exportForm::markerOnly ? std::string_view(word2_) : rebuiltSecondWord(p.firstLine());
-  p.word3 = !single ? std::string_view(word3_) : p.word2 == "extern" ? in.word(3) : std::string_view();
+  p.word3 = single ? afterExtern(p.word2, in) : std::string_view(word3_);
   p.form = pieceFormOf(form);
   p.lead = form == exportForm::definition ? leadingWord(p.word2) : std::string_view();
   p.inputEnded = end.inputEnded;

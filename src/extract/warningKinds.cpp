@@ -13,7 +13,7 @@ using form = pieceForm;
 
 // --- reading code ---------------------------------------------------------
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 bool oneOf(std::string_view w, std::initializer_list<std::string_view> words) {
   for (std::string_view k : words)
@@ -187,28 +187,26 @@ bool directive(const pieceFacts& p) { return startsWith(p.word2, "#"); }
 
 // The head ends at the first "(" or "=" of the EXPORT line.
 bool staticDeclaration(const pieceFacts& p) {
-  if (!p.firstMayHold("static")) return false;
+  if (!p.firstMayHoldText("static")) return false;
   std::string_view code = p.firstCode();
   return hasWord(code.substr(0, findAny(code, "(=")), "static");
 }
 
 bool notADeclaration(const pieceFacts& p) {
   if (startsWith(p.word2, "[[") || (p.word2 == "extern" && startsWith(p.word3, "[["))) return true;
-  // Most words begin with none of the letters these do.
-  if (p.word2.empty() || std::string_view("cfinrsuw").find(p.word2[0]) == npos) return false;
   return oneOf(leadingName(p.word2), {"using", "namespace", "return", "if", "for", "while", "switch",
                                       "constexpr", "consteval"});
 }
 
 bool qualifiedName(const pieceFacts& p) {
-  if (!p.firstMayHold("::")) return false;
+  if (!p.firstMayHold(byteMark::colon)) return false;
   std::string_view code = p.firstCode();
   size_t paren = code.find('(');
   return paren != npos && code.find("::") < paren && nameBefore(code, paren).find("::") != npos;
 }
 
 bool headBrace(const pieceFacts& p) {
-  if (p.closed == npos || !p.lastMayHold("{")) return false;
+  if (p.closed == npos || !p.lastMayHold(byteMark::openBrace)) return false;
   std::string_view written = p.lastCode().substr(0, p.closed);
   if (written.find('{') == npos) return false;
   long depth = p.lastDepth();
@@ -220,21 +218,21 @@ bool headBrace(const pieceFacts& p) {
 }
 
 bool splitHead(const pieceFacts& p) {
-  bool holds = p.firstMayHold("(") || p.firstMayHold(";") || p.firstMayHold("=");
-  if (holds && !p.firstMayHoldNonCode()) return false;
+  bool holds = p.firstMayHold(byteMark::openParen | byteMark::semicolon | byteMark::equals);
+  if (holds && !p.firstMayHold(byteMark::slash | byteMark::quote)) return false;
   std::string_view code = p.firstCode();
   return code.find('(') == npos && code.find(';') == npos && code.find('=') == npos;
 }
 
 bool commentSwallows(const pieceFacts& p) {
-  if (p.closed == npos || !p.lastMayHold("//")) return false;
+  if (p.closed == npos || !p.lastMayHold(byteMark::slash)) return false;
   size_t comment = p.lastComment();
   return comment < p.closed && p.lastCode().substr(0, comment).find(';') == npos;
 }
 
 // Only a line written whole keeps its "=": a cut one ends before it.
 bool initializerKept(const pieceFacts& p) {
-  if (p.closed == npos || !p.lastMayHold("=")) return false;
+  if (p.closed == npos || !p.lastMayHold(byteMark::equals)) return false;
   std::string_view written = p.lastCode().substr(0, p.closed);
   if (written.find('=') == npos) return false;
   size_t paren = written.rfind(')');
@@ -243,7 +241,7 @@ bool initializerKept(const pieceFacts& p) {
 
 // A line written whole loses no name, so only a cut one counts.
 bool lostDeclarators(const pieceFacts& p) {
-  if (p.closed == npos || !p.lastMayHold("=") || !p.lastMayHold(","))
+  if (p.closed == npos || !p.lastMayHold(byteMark::equals) || !p.lastMayHold(byteMark::comma))
     return false;
   std::string_view code = p.lastCode();
   size_t eq = code.find('=');
@@ -259,7 +257,7 @@ bool lostDeclarators(const pieceFacts& p) {
 }
 
 bool bodyCopied(const pieceFacts& p) {
-  if ((!structLike(p.lead) && p.lead != "const") || !p.mayHold("{")) return false;
+  if ((!structLike(p.lead) && p.lead != "const") || !p.mayHold(byteMark::openBrace)) return false;
   std::string_view code = p.code();
   size_t brace = code.find('{');
   return brace != npos && followsParameterList(code.substr(0, brace));

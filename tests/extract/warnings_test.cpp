@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../compare/scratch.h"
+#include "extract/byteMarks.h"
 #include "output/byteOutput.h"
 #include "run.h"
 #include "source/byteInput.h"
@@ -291,6 +292,33 @@ TEST(warnings, leaveTheStatusOfAMissingSource) {
   stringOutput out, err;
   EXPECT_EQ(runHexport({"hexport", "nosuch.c", "-W"}, {in, out, err}, environment()), 1);
   EXPECT_EQ(err.bytes().find("warning: "), std::string::npos);
+}
+
+// Each telling byte at each place of lines up to three steps of the wide
+// loop long, among bytes of every other value, on both paths.
+TEST(byteMarks, sameOnBothPaths) {
+  const std::pair<char, unsigned> telling[] = {
+      {'/', byteMark::slash},      {'"', byteMark::quote},     {'\'', byteMark::quote},
+      {'(', byteMark::openParen},  {'=', byteMark::equals},    {';', byteMark::semicolon},
+      {'{', byteMark::openBrace},  {':', byteMark::colon},     {',', byteMark::comma}};
+  std::string others;
+  for (int c = 1; c < 256; ++c)
+    if (c != '/' && c != '"' && c != '\'' && c != '(' && c != '=' && c != ';' && c != '{' && c != ':' &&
+        c != ',')
+      others += static_cast<char>(c);
+  for (bool baseline : {false, true}) {
+    useBaselineMarks(baseline);
+    EXPECT_EQ(marksOf(""), 0u);
+    EXPECT_EQ(marksOf(others), 0u) << baseline;
+    for (size_t length = 1; length <= 48; ++length)
+      for (size_t at = 0; at < length; ++at)
+        for (auto [c, mark] : telling) {
+          std::string line = others.substr(length % 7, length);
+          line[at] = c;
+          EXPECT_EQ(marksOf(line), mark) << baseline << " " << length << " " << at << " " << c;
+        }
+  }
+  useBaselineMarks(false);
 }
 
 }  // namespace
