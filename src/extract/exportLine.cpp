@@ -18,7 +18,12 @@ std::string_view leadingWord(std::string_view second) {
   return substr(second, 1, match(second, lowerRunPattern).RLENGTH);
 }
 
-bool ledByKeyword(std::string_view second) { return keyword(leadingWord(second)); }
+bool ledByKeyword(std::string_view second) {
+  matchResult lower = match(second, lowerRunPattern);
+  return lower.RSTART != 0 && keyword(substr(second, 1, lower.RLENGTH));
+}
+
+namespace {
 
 exportForm formOf(std::string_view second) {
   if (ledByKeyword(second)) return exportForm::definition;
@@ -26,6 +31,8 @@ exportForm formOf(std::string_view second) {
     return exportForm::markerOnly;
   return exportForm::declaration;
 }
+
+}  // namespace
 
 void extractor::exportLine() {
   header_.writeLine("");
@@ -107,6 +114,7 @@ pieceEnd extractor::exportDeclaration() {
     return {false, in_.lineText().size()};
   }
   split(head, out_, ';');
-  header_.writeLine(piece(out_, 1), ";");
-  return {false, piece(out_, 1).size()};
+  std::string_view closed = piece(out_, 1);
+  header_.writeLine(closed, ";");
+  return {false, closed.size()};
 }

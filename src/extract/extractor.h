@@ -59,4 +59,3 @@ bool keyword(std::string_view w);
 std::string_view leadingWord(std::string_view second);
 // Whether that run is a keyword, making the line a definition export.
 bool ledByKeyword(std::string_view second);
-exportForm formOf(std::string_view second);
