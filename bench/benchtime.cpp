@@ -3,7 +3,8 @@
 // DIR holds big.c, one.c and m0000.c ... as benchgen wrote them; it is the
 // working directory of every command, so the headers land there. The
 // commands run in turn, round after round, and each figure is the median
-// over the rounds. Standard output of every command goes to /dev/null.
+// over the rounds. Standard output of every command goes to /dev/null, and
+// so does standard error of hexport -W, which warns on the large module.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -66,13 +67,21 @@ class spawner {
   spawner() {
     posix_spawn_file_actions_init(&actions_);
     posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_init(&quietActions_);
+    posix_spawn_file_actions_addopen(&quietActions_, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quietActions_, 2, "/dev/null", O_WRONLY, 0);
   }
-  ~spawner() { posix_spawn_file_actions_destroy(&actions_); }
+  ~spawner() {
+    posix_spawn_file_actions_destroy(&actions_);
+    posix_spawn_file_actions_destroy(&quietActions_);
+  }
 
-  outcome run(const command& c) {
+  // quiet sends standard error to /dev/null too, for the warnings of -W.
+  outcome run(const command& c, bool quiet = false) {
     double start = now();
     pid_t pid;
-    int rc = posix_spawnp(&pid, c.argv()[0], &actions_, nullptr, c.argv(), environ);
+    int rc = posix_spawnp(&pid, c.argv()[0], quiet ? &quietActions_ : &actions_, nullptr, c.argv(),
+                          environ);
     if (rc != 0) die(c.text() + ": " + std::strerror(rc));
     int status;
     if (waitpid(pid, &status, 0) < 0) die(std::string("waitpid: ") + std::strerror(errno));
@@ -131,6 +140,7 @@ class spawner {
 
  private:
   posix_spawn_file_actions_t actions_;
+  posix_spawn_file_actions_t quietActions_;
 };
 
 struct series {
@@ -200,8 +210,8 @@ std::string verdict(bool met) { return met ? "met" : "MISSED"; }
 // hexport's runs write their headers afresh; the "over" runs overwrite
 // headers already on disk, which the file system charges extra for.
 struct figures {
-  series hexportBig, hexportBigOver, wc, mawk, hexportSmall, hexportSmallOver, trueSmall,
-      hexportOne;
+  series hexportBig, hexportBigOver, hexportBigWarned, wc, mawk, hexportSmall, hexportSmallOver,
+      trueSmall, hexportOne;
 };
 
 void report(const figures& f, const fileFacts& big, const fileFacts& one, size_t modules,
@@ -226,6 +236,8 @@ void report(const figures& f, const fileFacts& big, const fileFacts& one, size_t
               big.mib / f.hexportBig.median());
   std::printf("| hexport, large module, header overwritten | %.3f s |\n",
               f.hexportBigOver.median());
+  std::printf("| hexport -W, large module (warnings to /dev/null) | %.3f s |\n",
+              f.hexportBigWarned.median());
   std::printf("| wc -l, large module | %.3f s |\n", f.wc.median());
   std::printf("| mawk '{print $1}', large module | %.3f s |\n", f.mawk.median());
   std::printf("| hexport, one process per small module | %.1f us per module |\n",
@@ -244,6 +256,7 @@ void report(const figures& f, const fileFacts& big, const fileFacts& one, size_t
   double start = f.hexportSmall.median() / f.trueSmall.median();
   double startOver = f.hexportSmallOver.median() / f.trueSmall.median();
   double rss = static_cast<double>(f.hexportBig.peakKiB) / static_cast<double>(f.hexportOne.peakKiB);
+  double warned = f.hexportBigWarned.median() / f.hexportBig.median();
   std::printf("| Ratio | Measured | Target | | Headers overwritten |\n|---|---|---|---|---|\n");
   std::printf("| hexport / wc -l | %.2f | at most 4 (aim 3) | %s | %.2f |\n", toWc,
               verdict(toWc <= 4).c_str(), toWcOver);
@@ -251,8 +264,10 @@ void report(const figures& f, const fileFacts& big, const fileFacts& one, size_t
               verdict(mawkBy >= 10).c_str(), mawkByOver);
   std::printf("| start-up / true | %.2f | at most 1.5 | %s | %.2f |\n", start,
               verdict(start <= 1.5).c_str(), startOver);
-  std::printf("| peak RSS large / %.0f MiB | %.3f | at most 1.10 | %s | |\n\n", one.mib, rss,
+  std::printf("| peak RSS large / %.0f MiB | %.3f | at most 1.10 | %s | |\n", one.mib, rss,
               verdict(rss <= 1.10).c_str());
+  std::printf("| hexport -W / hexport | %.2f | at most 1.10 | %s | |\n\n", warned,
+              verdict(warned <= 1.10).c_str());
   std::printf("The last column adds what the file system charges for truncating a header\n"
               "already on disk before hexport writes it anew.\n");
 }
@@ -268,7 +283,7 @@ int main(int argc, char** argv) {
   int rounds = std::max(1, std::atoi(argv[3]));
   if (chdir(argv[2]) != 0) die(std::string(argv[2]) + ": " + std::strerror(errno));
 
-  command big({hexport, "big.c"}), wc({"wc", "-l", "big.c"}),
+  command big({hexport, "big.c"}), bigWarned({hexport, "big.c", "-W"}), wc({"wc", "-l", "big.c"}),
       mawk({"mawk", "{print $1}", "big.c"}), one({hexport, "one.c"});
   std::vector<command> modules, trues;
   std::vector<std::string> headers;
@@ -283,12 +298,15 @@ int main(int argc, char** argv) {
   spawner s;
   // One untimed pass puts every file in the page cache.
   for (const command* c : {&big, &wc, &mawk, &one}) s.run(*c);
+  s.run(bigWarned, true);
   s.runAll(modules);
 
   figures f;
   for (int r = 0; r < rounds; ++r) {
     unlink("big.h");
     f.hexportBig.add(s.run(big));
+    unlink("big.h");
+    f.hexportBigWarned.add(s.run(bigWarned, true));
     sync();
     f.hexportBigOver.add(s.run(big));
     f.wc.add(s.run(wc));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds a release hexport in build-bench/, writes the benchmark's modules
 # into a temporary directory, and times hexport there against wc -l, mawk
-# and /bin/true. The report goes to standard output.
+# and /bin/true, and hexport -W against hexport. The report goes to
+# standard output.
 #
 #   bench/run.sh [--size MiB] [--modules N] [--rounds N] [--build DIR]
 #

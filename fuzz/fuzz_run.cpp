@@ -6,7 +6,9 @@
 // it breaks a rule that holds for every input: the exit status, the shape of
 // standard output and standard error, CR LF after every line, the header's
 // guard lines, a source left byte for byte as it was, and the same result
-// whatever the sizes of the reads from standard input.
+// whatever the sizes of the reads from standard input. Every input runs
+// again with -W, which must change nothing but add well-formed warning
+// lines to standard error.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -180,6 +182,84 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   return 0;
 }
 
+namespace {
+
+bool isWarningLine(std::string_view line) { return line.find(": warning: ") != std::string_view::npos; }
+
+std::vector<std::string_view> linesOf(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (size_t from = 0; from < text.size();) {
+    size_t end = text.find("\r\n", from);
+    if (end == std::string_view::npos) end = text.size();
+    lines.push_back(text.substr(from, end - from));
+    from = end + 2;
+  }
+  return lines;
+}
+
+std::string withoutWarnings(std::string_view err) {
+  std::string kept;
+  for (std::string_view line : linesOf(err))
+    if (!isWarningLine(line)) (kept += line) += "\r\n";
+  return kept;
+}
+
+// "SRC:LINE: warning: TEXT [KIND]", or "SRC: warning: ..." for the source
+// name itself; the fatal line, if any, comes after every warning.
+bool warningsWellFormed(const sourceName& n, std::string_view err) {
+  std::string label = *n.name && std::strcmp(n.name, "-") != 0 ? n.name : "<stdin>";
+  bool fatalSeen = false;
+  for (std::string_view line : linesOf(err)) {
+    if (!isWarningLine(line)) {
+      fatalSeen |= startsWith(line, "hexport: line 0 (");
+      continue;
+    }
+    if (fatalSeen || !startsWith(line, label) || line.back() != ']') return false;
+    std::string_view place = line.substr(label.size(), line.find(": warning: ") - label.size());
+    if (!place.empty() && (place[0] != ':' || place.size() < 2 ||
+                           place.find_first_not_of("0123456789", 1) != std::string_view::npos))
+      return false;
+  }
+  return true;
+}
+
+// The header as the run left it: on standard output after the progress
+// line, or in its file; "(none)" when the run never opened one.
+std::string headerOf(const sourceName& n, const std::string& out) {
+  if (std::strcmp(n.outname, "-") == 0) return out;
+  if (!*n.outname || ::access(n.outname, F_OK) != 0) return "(none)";
+  return readFile(n.outname);
+}
+
+struct runOutcome {
+  int status;
+  std::string out, err, header;
+};
+
+runOutcome runOn(const sourceName& n, const std::vector<std::string>& argv, std::string_view source,
+                 size_t chunk) {
+  if (*n.outname && std::strcmp(n.outname, "-") != 0) ::unlink(n.outname);
+  memoryInput in(isFile(n) ? std::string_view() : source, chunk);
+  stringOutput out, err;
+  int status = runHexport(argv, {in, out, err}, environment());
+  return {status, out.bytes(), err.bytes(), headerOf(n, out.bytes())};
+}
+
+// An option after no argument at all would be the source name; an empty
+// first argument names standard input as no argument does.
+void checkWarnings(const sourceName& n, std::vector<std::string> argv, std::string_view source,
+                   size_t chunk, const runOutcome& plain) {
+  if (argv.size() == 1) argv.push_back("");
+  argv.push_back("-W");
+  runOutcome warned = runOn(n, argv, source, chunk);
+  check(warned.status == plain.status && warned.out == plain.out && warned.header == plain.header,
+        "-W changes no header, standard output or status");
+  check(withoutWarnings(warned.err) == plain.err, "-W changes no other diagnostic");
+  check(linesEndInCrLf(warned.err) && warningsWellFormed(n, warned.err), "warning lines are well formed");
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   const sourceName& n = names[data[0] & 7];
@@ -193,20 +273,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (data[0] & 8) argv.push_back("-L");
   if (isFile(n)) writeFile(n.name, source);
 
-  memoryInput in(isFile(n) ? std::string_view() : source, chunk);
-  stringOutput out, err;
-  int status = runHexport(argv, {in, out, err}, environment());
-
-  checkRun(n, status, out.bytes(), err.bytes());
+  runOutcome plain = runOn(n, argv, source, chunk);
+  checkRun(n, plain.status, plain.out, plain.err);
+  checkWarnings(n, argv, source, chunk, plain);
   if (isFile(n)) {
     check(readFile(n.name) == source, "the source is left as it was");
     return 0;
   }
+  const std::string& out = plain.out;
+  const std::string& err = plain.err;
+  int status = plain.status;
   // Where the reads of standard input end must not matter.
   memoryInput whole(source);
   stringOutput wholeOut, wholeErr;
   int wholeStatus = runHexport(argv, {whole, wholeOut, wholeErr}, environment());
-  check(wholeStatus == status && wholeOut.bytes() == out.bytes() && wholeErr.bytes() == err.bytes(),
+  check(wholeStatus == status && wholeOut.bytes() == out && wholeErr.bytes() == err,
         "the run does not depend on how standard input is read");
   return 0;
 }

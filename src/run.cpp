@@ -1,9 +1,11 @@
 #include "run.h"
 
 #include <cerrno>
+#include <memory>
 #include <new>
 
 #include "extract/extractor.h"
+#include "extract/warningCheck.h"
 #include "output/byteOutput.h"
 #include "output/diagnostics.h"
 #include "output/headerWriter.h"
@@ -47,11 +49,14 @@ int complete(const runValues& vals, run& r, diagnostics& diag, bufferedOutput& s
 
 int runSteps(const runValues& vals, run& r, diagnostics& diag, bufferedOutput& standardOutput,
              const environment& env) {
+  std::unique_ptr<warningCheck> warnings;
+  if (vals.warnings) warnings.reset(new warningCheck(vals, diag));
   writeBanner(vals, standardOutput, diag);
   writePrologue(vals, r.header);
-  bool handedOver = copyLeadingComment(r.in, r.header);
+  bool handedOver = copyLeadingComment(r.in, r.header, warnings.get());
   diag.setPhase(runPhase::extraction);
-  extractor(r.in, r.header, vals).dispatch(handedOver);
+  extractor(r.in, r.header, vals, warnings.get()).dispatch(handedOver);
+  if (warnings) warnings->inputEnded();
   return complete(vals, r, diag, standardOutput, env);
 }
 

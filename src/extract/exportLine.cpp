@@ -1,6 +1,7 @@
 #include <string_view>
 
 #include "extract/extractor.h"
+#include "extract/warningCheck.h"
 #include "output/headerWriter.h"
 #include "source/lineReader.h"
 #include "source/pattern.h"
@@ -13,37 +14,65 @@ bool keyword(std::string_view w) {
   return false;
 }
 
+std::string_view leadingWord(std::string_view second) {
+  return substr(second, 1, match(second, lowerRunPattern).RLENGTH);
+}
+
+bool ledByKeyword(std::string_view second) {
+  matchResult lower = match(second, lowerRunPattern);
+  return lower.RSTART != 0 && keyword(substr(second, 1, lower.RLENGTH));
+}
+
+namespace {
+
+exportForm formOf(std::string_view second) {
+  if (ledByKeyword(second)) return exportForm::definition;
+  if (substr(second, 1, 2) == "/*" || substr(second, 1, 2) == "//" || second.empty())
+    return exportForm::markerOnly;
+  return exportForm::declaration;
+}
+
+}  // namespace
+
 void extractor::exportLine() {
   header_.writeLine("");
   lineMarker();
-  std::string_view second = in_.word(2);
-  matchResult lower = match(second, lowerRunPattern);
-  if (lower.RSTART != 0 && keyword(substr(second, 1, lower.RLENGTH))) exportDefinition();
-  else if (substr(second, 1, 2) == "/*" || substr(second, 1, 2) == "//" || second.empty())
-    exportMarkerOnly();
-  else exportDeclaration();
+  exportForm form = formOf(in_.word(2));
+  pieceEnd end = form == exportForm::definition ? exportDefinition()
+                 : form == exportForm::markerOnly ? exportMarkerOnly()
+                                                  : exportDeclaration();
+  if (check_) check_->pieceEnds(form, end, in_);
+}
+
+// The warning check sees each line of a piece but the last just before the
+// next is taken, and the last when the piece ends.
+bool extractor::takePieceLine(exportForm form) {
+  if (check_) check_->lineDone(form, in_);
+  return in_.nextLine();
 }
 
 // Copied whole, up to the first line where the braces balance and which
 // holds a ";" or a "}".
-void extractor::exportDefinition() {
+pieceEnd extractor::exportDefinition() {
   b = bracecount(in_.lineText(), '{', '}');
   in_.setFirstWord("");
   while (b != 0 || (index(in_.lineText(), ";") == 0 && index(in_.lineText(), "}") == 0)) {
     header_.writeLine(in_.lineText());
-    if (!in_.nextLine()) return;
+    if (!takePieceLine(exportForm::definition)) return {true};
     b += bracecount(in_.lineText(), '{', '}');
   }
   header_.writeLine(in_.lineText());
+  return {};
 }
 
 // The marker applies to the next line; a line that is no directive is
 // consumed without output.
-void extractor::exportMarkerOnly() {
+pieceEnd extractor::exportMarkerOnly() {
   header_.writeLine("");
-  in_.nextLine();
+  takePieceLine(exportForm::markerOnly);
   if (in_.word(1) == "#include") exportInclude();
   else if (substr(in_.word(1), 1, 1) == "#") exportDirective();
+  return {};
 }
 
 void extractor::exportInclude() {
@@ -63,27 +92,29 @@ void extractor::exportInclude() {
 void extractor::exportDirective() {
   header_.writeLine(in_.lineText());
   while (substr(in_.lineText(), length(in_.lineText())) == "\\") {
-    in_.nextLine();
+    takePieceLine(exportForm::markerOnly);
     header_.writeLine(in_.lineText());
   }
 }
 
 // An extern declaration made from the head: the parameter list may run over
 // several lines; on the last line an initializer and anything after ";" go.
-void extractor::exportDeclaration() {
+pieceEnd extractor::exportDeclaration() {
   in_.setFirstWord(in_.word(2) == "extern" ? "" : "extern");
   b = bracecount(in_.lineText(), '(', ')');
   while (b != 0) {
     header_.writeLine(in_.lineText());
-    if (!in_.nextLine()) return;
+    if (!takePieceLine(exportForm::declaration)) return {true};
     b += bracecount(in_.lineText(), '(', ')');
   }
   split(in_.lineText(), out_, '=');
   std::string_view head = piece(out_, 1);
   if (bracecount(head, '(', ')') != 0 || index(head, "operator") != 0) {
     header_.writeLine(in_.lineText(), ";");
-    return;
+    return {false, in_.lineText().size()};
   }
   split(head, out_, ';');
-  header_.writeLine(piece(out_, 1), ";");
+  std::string_view closed = piece(out_, 1);
+  header_.writeLine(closed, ";");
+  return {false, closed.size()};
 }

@@ -1,11 +1,13 @@
 #include "extract/extractor.h"
 
+#include "extract/warningCheck.h"
 #include "output/headerWriter.h"
 #include "setup/setup.h"
 #include "source/lineReader.h"
 
-extractor::extractor(lineReader& in, headerWriter& header, const runValues& vals)
-    : in_(in), header_(header), vals_(vals) {}
+extractor::extractor(lineReader& in, headerWriter& header, const runValues& vals,
+                     warningCheck* check)
+    : in_(in), header_(header), vals_(vals), check_(check) {}
 
 void extractor::dispatch(bool handedOver) {
   bool current = handedOver;
@@ -29,13 +31,20 @@ void extractor::exportBlock() {
   header_.writeLine("");
   lineMarker();
   header_.writeLine("");
+  unsigned long opened = in_.lineNumber();
   b = 1;
-  while (b > 0) {
-    if (!in_.nextLine()) return;
+  for (;;) {
+    if (!in_.nextLine()) {
+      if (check_) check_->blockUnterminated(opened);
+      return;
+    }
     std::string_view first = in_.word(1);
     if (substr(first, 1, 3) == "#if") ++b;
     else if (first == "#endif") --b;
-    if (first == "EXPORT") in_.setFirstWord("");
-    if (b > 0) header_.writeLine(in_.lineText());
+    bool marked = first == "EXPORT";
+    if (marked) in_.setFirstWord("");
+    if (b == 0) return;
+    if (check_) check_->blockLine(in_, marked, opened);
+    header_.writeLine(in_.lineText());
   }
 }

@@ -42,6 +42,13 @@ void diagnostics::warn(std::string_view message, int reason) {
   sourceFailed_ = true;
 }
 
+void diagnostics::sourceWarning(std::string_view place, std::string_view text) {
+  std::string line(place);
+  line += ": warning: ";
+  line += text;
+  writeLine(line);
+}
+
 void diagnostics::usageError(std::string_view argument) {
   writeLine(quoted("Unknown option \"", argument));
   writeLine("Usage: " + invocation_);

@@ -31,6 +31,9 @@ class diagnostics {
   // last resort.
   void reportFatal(std::string_view message, int reason = noReason);
   void warn(std::string_view message, int reason);
+  // A -W warning about the source: "PLACE: warning: TEXT", PLACE being the
+  // source name and, mostly, the line.
+  void sourceWarning(std::string_view place, std::string_view text);
   void usageError(std::string_view argument);
   [[noreturn]] void allocationFailure(int reason);
 

@@ -7,7 +7,7 @@
 #include "source/pattern.h"
 #include "source/text.h"
 
-bool copyLeadingComment(lineReader& in, headerWriter& header) {
+bool copyLeadingComment(lineReader& in, headerWriter& header, commentCopyWatch* watch) {
   bool taken = in.nextLine();
   // Only a block comment that opens the very first line counts.
   bool oldStyle = substr(in.lineText(), 1, 2) == "/*";
@@ -17,8 +17,10 @@ bool copyLeadingComment(lineReader& in, headerWriter& header) {
     sub(extensionPattern, ".h", line);
     in.setLineText(line);
     header.writeLine(in.lineText());
+    if (watch) watch->lineCopied(in.lineText(), in.lineNumber(), oldStyle);
     if (index(in.lineText(), "*/") != 0) oldStyle = false;
     taken = in.nextLine();
   }
+  if (watch && oldStyle) watch->inputEndedInComment();
   return taken;
 }

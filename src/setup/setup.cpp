@@ -35,6 +35,7 @@ void readOptions(const std::vector<std::string>& args, runValues& vals) {
     std::string flag = strupper(substr(args[i], 1, 2));
     if (flag == "-L") vals.linenum = true;
     else if (flag == "-C") vals.compare = true;
+    else if (flag == "-W") vals.warnings = true;
   }
 }
 

@@ -17,6 +17,7 @@ struct runValues {
   bool hasGuard = false;  // hname is defined and the prologue is written
   bool linenum = false;
   bool compare = false;
+  bool warnings = false;
 };
 
 extern const char* const banner;

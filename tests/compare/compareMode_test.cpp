@@ -6,7 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "scratch.h"
+#include "support/scratch.h"
 #include "setup/setup.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "output/compareUpdate.h"
-#include "scratch.h"
+#include "support/scratch.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "compare/headerUpdate.h"
 #include "output/byteOutput.h"
-#include "scratch.h"
+#include "support/scratch.h"
 
 namespace {
 

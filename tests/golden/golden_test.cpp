@@ -164,13 +164,17 @@ void drain(int outFd, int errFd, outcome& result) {
   }
 }
 
-// limits may hold "fsize=N"; stdoutTo names a file that takes the place of
-// the captured standard output (such as /dev/full). The streams are pipes,
-// so a file size limit touches only the files the tool writes.
-outcome runTool(const goldenCase& c, const fs::path& work) {
+std::vector<std::string> argsOf(const goldenCase& c) {
   std::vector<std::string> args = {"hexport"};
   if (fs::exists(c.dir / "args"))
     for (const std::string& a : splitLines(readBytes(c.dir / "args"))) args.push_back(a);
+  return args;
+}
+
+// limits may hold "fsize=N"; stdoutTo names a file that takes the place of
+// the captured standard output (such as /dev/full). The streams are pipes,
+// so a file size limit touches only the files the tool writes.
+outcome runTool(const goldenCase& c, const fs::path& work, std::vector<std::string> args) {
   std::string stdinPath = fs::exists(c.dir / "stdin") ? (c.dir / "stdin").string() : "/dev/null";
   std::string stdoutTo = readIfPresent(c.dir / "stdout-to");
   while (!stdoutTo.empty() && stdoutTo.back() == '\n') stdoutTo.pop_back();
@@ -257,6 +261,63 @@ void expectWindowsStderr(const goldenCase& c, const std::string& got) {
   }
 }
 
+// The options after the source name that turn warnings on; "--" first
+// makes the argument after it the source name.
+bool isWarningOption(const std::vector<std::string>& args, size_t i) {
+  size_t source = args.size() > 1 && args[1] == "--" ? 2 : 1;
+  if (i <= source || args[i].size() < 2 || args[i][0] != '-') return false;
+  return args[i][1] == 'W' || args[i][1] == 'w';
+}
+
+std::vector<std::string> withoutWarningOptions(const std::vector<std::string>& args) {
+  std::vector<std::string> kept;
+  for (size_t i = 0; i < args.size(); ++i)
+    if (!isWarningOption(args, i)) kept.push_back(args[i]);
+  return kept;
+}
+
+const char* const warningKinds[] = {
+    "directive",        "static",          "not-a-declaration", "qualified-name", "head-brace",
+    "split-head",       "comment-swallows", "initializer-kept", "lost-declarators", "body-copied",
+    "object-defined",   "swallowed-line",  "ignored-text",      "open-conditional", "block-object",
+    "comment-copied",   "unterminated",    "line-marker-name"};
+
+bool isWarningLine(const std::string& line) {
+  if (line.find(": warning: ") == std::string::npos) return false;
+  for (const char* kind : warningKinds) {
+    std::string tail = std::string(" [") + kind + "]\r";
+    if (line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+      return true;
+  }
+  return false;
+}
+
+std::string withoutWarningLines(const std::string& err) {
+  std::string kept;
+  for (const std::string& line : splitLines(err))
+    if (!isWarningLine(line)) kept += line + "\n";
+  return kept;
+}
+
+// A working directory holding the case's files, and the places outside it
+// that the Windows build needed; both go when the run is checked.
+struct scratchWork {
+  scratchWork(const goldenCase& c, const std::string& run)
+      : base(fs::temp_directory_path() /
+             ("hexport-golden-" + std::to_string(getpid()) + "-" + c.name + run)),
+        work(base / "work") {
+    fs::remove_all(base);
+    fs::create_directories(work);
+    outside = placeFiles(c.dir / "files", work);
+  }
+  ~scratchWork() {
+    for (const fs::path& p : outside) fs::remove(p);
+    fs::remove_all(base);
+  }
+  fs::path base, work;
+  std::vector<fs::path> outside;
+};
+
 void PrintTo(const goldenCase& c, std::ostream* os) { *os << c.dir.filename().string(); }
 
 class golden : public testing::TestWithParam<goldenCase> {};
@@ -265,23 +326,30 @@ TEST_P(golden, matchesExpectedBytes) {
   const goldenCase& c = GetParam();
   if (windowsBuild && fs::exists(c.dir / "posix-only"))
     GTEST_SKIP() << "POSIX only: " << readBytes(c.dir / "posix-only");
-  fs::path base = fs::temp_directory_path() / ("hexport-golden-" + std::to_string(getpid()) + "-" + c.name);
-  fs::remove_all(base);
-  fs::path work = base / "work";
-  fs::create_directories(work);
-  std::vector<fs::path> outside = placeFiles(c.dir / "files", work);
+  scratchWork scratch(c, "");
+  const fs::path& work = scratch.work;
 
   std::map<std::string, std::string> want = snapshot(work);
   for (const auto& [name, bytes] : snapshot(c.dir / "expected")) want[name] = bytes;
 
-  outcome got = runTool(c, work);
+  std::vector<std::string> args = argsOf(c);
+  outcome got = runTool(c, work, args);
   EXPECT_EQ(got.status, std::stoi(readBytes(c.dir / "status")));
   EXPECT_EQ(got.out, readIfPresent(c.dir / "stdout"));
   if (windowsBuild) expectWindowsStderr(c, got.err);
   else EXPECT_EQ(got.err, readIfPresent(c.dir / "stderr"));
   EXPECT_EQ(snapshot(work), want);
-  for (const fs::path& p : outside) fs::remove(p);
-  fs::remove_all(base);
+
+  // Warnings change no byte of what the run writes without them.
+  std::vector<std::string> plainArgs = withoutWarningOptions(args);
+  if (plainArgs.size() != args.size()) {
+    scratchWork plainScratch(c, "-plain");
+    outcome plain = runTool(c, plainScratch.work, plainArgs);
+    EXPECT_EQ(plain.status, got.status);
+    EXPECT_EQ(plain.out, got.out);
+    EXPECT_EQ(plain.err, withoutWarningLines(got.err));
+    EXPECT_EQ(snapshot(plainScratch.work), snapshot(work));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, golden, testing::ValuesIn(allCases()),

@@ -497,6 +497,253 @@ case("directive-continued-at-end", ["e.c", "-L"], files={"e.c": source(["int a;"
      expected={"e.h": guard("E_H") + ["", '#line 2 "e.c"', "", "#define A \\", ""] + EPILOGUE},
      stdout=progress("e.c", "e.h"))
 
+# --- warnings (-W) ------------------------------------------------------
+# Each kind beside a neighbour that must not warn. The runner also runs
+# every case whose arguments hold -W once more without it, and requires the
+# same files, standard output and status, and standard error without the
+# warning lines.
+
+WARNING_TEXT = {
+    "directive": 'the header gets "extern" before the directive; put EXPORT alone on the line above it',
+    "static": 'the header gets "extern static", which no compiler takes; drop "static" or the mark',
+    "not-a-declaration": 'the header gets "extern" before what is no declaration; mark declarations only, '
+                         'with any attribute after the name',
+    "qualified-name": "the header gets an extern member definition, which is not C++; mark the member's "
+                      "declaration in its class instead",
+    "head-brace": 'the header gets the body\'s "{" before the added ";"; put the "{" on a line of its own',
+    "split-head": 'the header gets "extern" and the type, but not the name on the next line; keep the name '
+                  'on the EXPORT line',
+    "comment-swallows": 'the added ";" lands in the "//" comment; put the comment on a line of its own',
+    "initializer-kept": 'the header keeps the initializer, which makes the extern a definition; write the head '
+                        'on one line, with no "operator" in its name',
+    "lost-declarators": "only the first name reaches the header; export each name on a line of its own",
+    "body-copied": 'the body is copied into the header and defined again in every unit that includes it; '
+                   'write "EXPORT extern" to export the declaration only',
+    "object-defined": 'the header defines the object in every unit that includes it; export the type alone '
+                      'and declare the object with "EXPORT extern"',
+    "swallowed-line": "the marker on the line before takes this line, which is no directive, and the header "
+                      "gets nothing of it; mark this line itself",
+    "ignored-text": "the text after the comment of a marker line is ignored; put it on a line of its own",
+    "open-conditional": "the header's own closing #endif closes this conditional; export its #endif too",
+    "block-object": 'inside "#ifndef EXPORT" the mark is dropped and the header defines the object; '
+                    'write "extern" in front of it',
+    "comment-copied": 'the leading comment copy takes this line for its "//" and the header gets its code; '
+                      'end the leading comment with a blank line',
+    "unterminated": "input ends before this is closed and the header stops there; close it",
+    "line-marker-name": 'compilers read a backslash or a double quote in a #line name as an escape; '
+                        'name the source with "/" and without quotes',
+}
+
+
+def warning(src, line, kind):
+    place = src if line is None else "%s:%d" % (src, line)
+    return "%s: warning: %s [%s]" % (place, WARNING_TEXT[kind], kind)
+
+
+case("warnings-declarations", ["decls.c", "-W"], files={"decls.c": source([
+    "int first;",
+    "EXPORT #define MAX 10",
+    "EXPORT",
+    "#define MIN 1",
+    "EXPORT static int count = 0;",
+    "EXPORT int count_static = 0;",
+    "EXPORT using namespace std;",
+    "EXPORT usings_t u;",
+    "EXPORT int Shape::area() const",
+    "EXPORT std::string name(void)",
+    "EXPORT int f(void) {",
+    "EXPORT int t[] = {1, 2};",
+    "EXPORT int",
+    "main(void)",
+    "EXPORT int x;",
+    "EXPORT int g(void) // does x",
+    "EXPORT int y; // count",
+    "EXPORT int cooperator = 3;",
+    "EXPORT int op_count = cooperator_base;",
+    "EXPORT int a = 1, b = 2;",
+    "EXPORT int c, d;",
+])}, expected={"decls.h": guard("DECLS_H") + [
+    "", "extern #define MAX 10;",
+    "", "", "#define MIN 1",
+    "", "extern static int count ;",
+    "", "extern int count_static ;",
+    "", "extern using namespace std;",
+    "", "extern usings_t u;",
+    "", "extern int Shape::area() const;",
+    "", "extern std::string name(void);",
+    "", "extern int f(void) {;",
+    "", "extern int t[] ;",
+    "", "extern int;",
+    "", "extern int x;",
+    "", "extern int g(void) // does x;",
+    "", "extern int y;",
+    "", "extern int cooperator = 3;;",
+    "", "extern int op_count ;",
+    "", "extern int a ;",
+    "", "extern int c, d;",
+] + EPILOGUE}, stdout=progress("decls.c", "decls.h"), stderr=[
+    warning("decls.c", 2, "directive"),
+    warning("decls.c", 5, "static"),
+    warning("decls.c", 7, "not-a-declaration"),
+    warning("decls.c", 9, "qualified-name"),
+    warning("decls.c", 11, "head-brace"),
+    warning("decls.c", 13, "split-head"),
+    warning("decls.c", 16, "comment-swallows"),
+    warning("decls.c", 18, "initializer-kept"),
+    warning("decls.c", 20, "lost-declarators"),
+])
+
+case("warnings-definitions", ["defs.c", "-w"], files={"defs.c": source([
+    "int first;",
+    "EXPORT const char *version(void)",
+    "{",
+    '    return "1";',
+    "}",
+    "EXPORT extern const char *version(void)",
+    "EXPORT struct point origin = {0, 0};",
+    "EXPORT struct point {",
+    "    int x, y;",
+    "};",
+    "EXPORT struct node *head;",
+    "EXPORT struct node *make(void);",
+    "EXPORT const int LIMIT = 10;",
+    "EXPORT const char *name(void);",
+    "EXPORT struct s { int a; } s_default;",
+    "EXPORT class C { void f() { } };",
+])}, expected={"defs.h": guard("DEFS_H") + [
+    "", " const char *version(void)", "{", '    return "1";', "}",
+    "", " extern const char *version(void);",
+    "", " struct point origin = {0, 0};",
+    "", " struct point {", "    int x, y;", "};",
+    "", " struct node *head;",
+    "", " struct node *make(void);",
+    "", " const int LIMIT = 10;",
+    "", " const char *name(void);",
+    "", " struct s { int a; } s_default;",
+    "", " class C { void f() { } };",
+] + EPILOGUE}, stdout=progress("defs.c", "defs.h"), stderr=[
+    warning("defs.c", 2, "body-copied"),
+    warning("defs.c", 7, "object-defined"),
+    warning("defs.c", 11, "object-defined"),
+    warning("defs.c", 13, "object-defined"),
+    warning("defs.c", 15, "object-defined"),
+])
+
+case("warnings-const-in-cpp", ["util.cpp", "-Wall"], files={"util.cpp": source([
+    "EXPORT const int LIMIT = 10;",
+    'EXPORT const char *greeting = "hi";',
+    'EXPORT const char *const motto = "x";',
+])}, expected={"util.h": guard("UTIL_H") + [
+    "", " const int LIMIT = 10;",
+    "", ' const char *greeting = "hi";',
+    "", ' const char *const motto = "x";',
+] + EPILOGUE}, stdout=progress("util.cpp", "util.h"),
+    stderr=[warning("util.cpp", 2, "object-defined")])
+
+case("warnings-markers", ["mk.c", "-L", "-W"], files={"mk.c": source([
+    "int first;",
+    "EXPORT",
+    "int n;",
+    "EXPORT",
+    "#define N 1",
+    "EXPORT /*x*/ int y;",
+    "#define Y 1",
+    "EXPORT /* macros */",
+    "#define Z 1",
+    "EXPORT",
+    "#ifdef HAVE_X",
+    "EXPORT",
+    "#if DEBUG",
+    "EXPORT",
+    "#endif",
+    "EXPORT",
+    "",
+])}, expected={"mk.h": guard("MK_H") + [
+    "", '#line 2 "mk.c"', "",
+    "", '#line 4 "mk.c"', "", "#define N 1",
+    "", '#line 6 "mk.c"', "", "#define Y 1",
+    "", '#line 8 "mk.c"', "", "#define Z 1",
+    "", '#line 10 "mk.c"', "", "#ifdef HAVE_X",
+    "", '#line 12 "mk.c"', "", "#if DEBUG",
+    "", '#line 14 "mk.c"', "", "#endif",
+    "", '#line 16 "mk.c"', "",
+] + EPILOGUE}, stdout=progress("mk.c", "mk.h"), stderr=[
+    warning("mk.c", 3, "swallowed-line"),
+    warning("mk.c", 6, "ignored-text"),
+    warning("mk.c", 11, "open-conditional"),
+])
+
+case("warnings-blocks", ["blk.c", "-W"], files={"blk.c": source([
+    "int first;",
+    "#ifndef EXPORT",
+    "EXPORT int x;",
+    "EXPORT extern int y;",
+    "#define B 1",
+    "#endif",
+    "#ifndef EXPORT",
+    "EXPORT int f(void);",
+    "int z;",
+])}, expected={"blk.h": guard("BLK_H") + [
+    "", "", " int x;", " extern int y;", "#define B 1",
+    "", "", " int f(void);", "int z;",
+] + EPILOGUE}, stdout=progress("blk.c", "blk.h"), stderr=[
+    warning("blk.c", 3, "block-object"),
+    warning("blk.c", 7, "unterminated"),
+])
+
+case("warnings-leading-comment", ["cmt.c", "-W"], files={"cmt.c": source([
+    "// cmt.c - helpers",
+    "#include <stdio.h> // printf",
+    "int debug = 0; // off",
+    "void helper(void); // proto",
+    "EXPORT int count; // n",
+    "",
+    "EXPORT int z;",
+])}, expected={"cmt.h": guard("CMT_H") + [
+    "// cmt.h - helpers",
+    "#include <stdio.h> // printf",
+    "int debug = 0; // off",
+    "void helper(void); // proto",
+    "EXPORT int count; // n",
+    "", "extern int z;",
+] + EPILOGUE}, stdout=progress("cmt.c", "cmt.h"), stderr=[
+    warning("cmt.c", 3, "comment-copied"),
+    warning("cmt.c", 5, "comment-copied"),
+])
+
+case("warnings-unterminated-comment", ["open.c", "-W"], files={"open.c": source(["/* open.c", " * more"])},
+     expected={"open.h": guard("OPEN_H") + ["/* open.h", " * more"] + EPILOGUE},
+     stdout=progress("open.c", "open.h"), stderr=[warning("open.c", 1, "unterminated")])
+
+case("warnings-unterminated-declaration", ["d.c", "-W"],
+     files={"d.c": source(["int a;", "EXPORT int f(int a,", "  int b"])},
+     expected={"d.h": guard("D_H") + ["", "extern int f(int a,", "  int b"] + EPILOGUE},
+     stdout=progress("d.c", "d.h"), stderr=[warning("d.c", 2, "unterminated")])
+
+case("warnings-unterminated-definition", ["o.c", "-W"],
+     files={"o.c": source(["int a;", "EXPORT struct open {", "int a;"])},
+     expected={"o.h": guard("O_H") + ["", " struct open {", "int a;"] + EPILOGUE},
+     stdout=progress("o.c", "o.h"), stderr=[warning("o.c", 2, "unterminated")])
+
+case("warnings-line-marker-name", ["src\\io.c", "-L", "-C", "-W"], env=["SHELL=/bin/true"],
+     files={"src\\io.c": source(["EXPORT int f(void) {"])},
+     expected={"io.h$$": guard("IO_H") + ["", '#line 1 "src\\io.c"', "extern int f(void) {;"] + EPILOGUE},
+     stdout=progress("src\\io.c", "io.h"), stderr=[
+         warning("src\\io.c", None, "line-marker-name"),
+         warning("src\\io.c", 1, "head-brace"),
+     ])
+
+case("warnings-stdin", ["-", "-W"], stdin=source(["EXPORT #define X 1", "EXPORT int ok;"]),
+     stdout=progress("-", "-") + ["", "extern #define X 1;", "", "extern int ok;", ""],
+     stderr=[warning("<stdin>", 1, "directive")])
+
+case("warnings-then-fatal", ["f.c", "-W"], files={"f.c": source(["EXPORT int f(void) {", "int b\0;"])},
+     expected={"f.h": guard("F_H") + ["", "extern int f(void) {;"]},
+     stdout=progress("f.c", "f.h"), stderr=[
+         warning("f.c", 1, "head-brace"),
+         "hexport: line 0 (NR=1): file is binary",
+     ], status=1)
+
 # Drop folders of earlier descriptions that no longer exist.
 for d in os.listdir(CASES):
     if d.startswith("g-") and d not in written:

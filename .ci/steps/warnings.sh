@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# -W on a module that holds one piece of each kind of warning: each warning
+# must name its line and its kind, in the order they are found, and the run
+# must write the same header and standard output as the run without -W,
+# which writes nothing on standard error. Uses the build/ tree that .ci/run
+# built (BUILD_DIR to use another).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+hexport=$root/${BUILD_DIR:-build}/hexport
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+fail() { echo "warnings.sh: $*" >&2; exit 1; }
+
+# A backslash in the name: #line markers would read it as an escape.
+source='one\kinds.c'
+cat >"$source" <<'EOF'
+// kinds.c - one piece of each kind
+int debug = 0; // off
+
+EXPORT #define MAX 10
+EXPORT static int count = 0;
+EXPORT using namespace std;
+EXPORT int Shape::area() const
+EXPORT int f(void) {
+EXPORT int
+main(void)
+EXPORT int g(void) // does x
+EXPORT int cooperator = 3;
+EXPORT int a = 1, b = 2;
+EXPORT const char *version(void)
+{ return "1"; }
+EXPORT struct node *head;
+EXPORT
+int n;
+EXPORT /*x*/ int y;
+#define Y 1
+#ifndef EXPORT
+EXPORT int x;
+#endif
+EXPORT
+#ifdef HAVE_X
+EXPORT struct open {
+int a;
+EOF
+
+expected="- line-marker-name
+2 comment-copied
+4 directive
+5 static
+6 not-a-declaration
+7 qualified-name
+8 head-brace
+9 split-head
+11 comment-swallows
+12 initializer-kept
+13 lost-declarators
+14 body-copied
+16 object-defined
+18 swallowed-line
+19 ignored-text
+22 block-object
+26 unterminated
+25 open-conditional"
+
+"$hexport" "$source" -L >plain.out 2>plain.err || fail "the run without -W failed"
+cp kinds.h plain.h
+"$hexport" "$source" -L -W >warned.out 2>warned.err || fail "the run with -W failed"
+
+[ ! -s plain.err ] || fail "the run without -W wrote on standard error"
+cmp -s plain.h kinds.h || fail "-W changed the header"
+cmp -s plain.out warned.out || fail "-W changed standard output"
+grep -q $'\r$' warned.err || fail "warning lines do not end in CR LF"
+
+# "SRC:LINE: warning: TEXT [KIND]", or "SRC: warning: ..." without a line.
+found=$(tr -d '\r' <warned.err | awk -v src="$source" '
+  index($0, src) != 1 { print "bad source name: " $0; next }
+  {
+    rest = substr($0, length(src) + 1)
+    line = "-"
+    if (rest ~ /^:[0-9]+: warning: /) { line = rest; sub(/^:/, "", line); sub(/:.*/, "", line) }
+    else if (rest !~ /^: warning: /) { print "bad form: " $0; next }
+    kind = $NF
+    gsub(/[][]/, "", kind)
+    print line " " kind
+  }')
+if [ "$found" != "$expected" ]; then
+  diff <(echo "$expected") <(echo "$found") >&2 || true
+  fail "the warnings are not the ones expected (left: expected, right: found)"
+fi
+echo "warnings.sh: $(echo "$expected" | wc -l) warnings, each on its line; header and output unchanged"

@@ -1,0 +1,25 @@
+// Which of a few telling bytes a line holds, found in one pass. A rule of
+// the warnings tests these before it looks closer: a line's code can hold
+// such a byte only if the line does.
+#pragma once
+
+#include <string_view>
+
+namespace byteMark {
+enum : unsigned {
+  slash = 1,        // "/": maybe a comment
+  quote = 2,        // a double or a single quote: maybe a literal
+  openParen = 4,    // "("
+  equals = 8,       // "="
+  semicolon = 16,   // ";"
+  openBrace = 32,   // "{"
+  colon = 64,       // ":"
+  comma = 128,      // ","
+};
+}
+
+unsigned marksOf(std::string_view line);
+
+// Tests check the byte-by-byte loop too, on processors that have the wider
+// instructions.
+void useBaselineMarks(bool baseline);

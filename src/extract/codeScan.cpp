@@ -1,0 +1,84 @@
+#include "extract/codeScan.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr size_t npos = std::string_view::npos;
+
+// A quote inside a number such as 1'000 separates digits.
+bool digitSeparator(std::string_view s, size_t at) {
+  size_t start = at;
+  while (start > 0 && (isNameByte(s[start - 1]) || s[start - 1] == '.' || s[start - 1] == '\''))
+    --start;
+  return start < at && s[start] >= '0' && s[start] <= '9';
+}
+
+}  // namespace
+
+// Most lines hold none of the three; the library's memchr is the quickest
+// way to tell.
+bool mayHoldNonCode(std::string_view s) {
+  if (s.empty()) return false;  // its data may be null, which memchr must not see
+  for (char c : {'/', '"', '\''})
+    if (std::memchr(s.data(), c, s.size())) return true;
+  return false;
+}
+
+lineCode codeScanner::scan(std::string_view line) {
+  if (!inComment_ && !mayHoldNonCode(line)) return {line};
+  masked_.assign(line);
+  lineCode result;
+  size_t i = 0;
+  while (i < masked_.size()) {
+    if (inComment_) {
+      i = blankComment(i);
+      continue;
+    }
+    char c = masked_[i];
+    char next = i + 1 < masked_.size() ? masked_[i + 1] : '\0';
+    if (c == '/' && next == '/') {
+      result.lineComment = i;
+      masked_.replace(i, npos, masked_.size() - i, ' ');
+      break;
+    }
+    if (c == '/' && next == '*') {
+      masked_[i] = masked_[i + 1] = ' ';
+      inComment_ = true;
+      i += 2;
+    } else if (c == '"' || (c == '\'' && !digitSeparator(masked_, i))) {
+      i = blankLiteral(i);
+    } else {
+      ++i;
+    }
+  }
+  result.code = masked_;
+  return result;
+}
+
+// A comment opens and closes only at a "/".
+void codeScanner::pass(std::string_view line) {
+  if (mayHoldNonCode(line)) scan(line);
+}
+
+// From inside a block comment to just past its "*/", or to the line's end.
+size_t codeScanner::blankComment(size_t at) {
+  size_t end = masked_.find("*/", at);
+  size_t stop = end == npos ? masked_.size() : end + 2;
+  for (size_t i = at; i < stop; ++i) masked_[i] = ' ';
+  if (end != npos) inComment_ = false;
+  return stop;
+}
+
+// From the opening quote to just past the closing one; an escaped quote
+// does not close.
+size_t codeScanner::blankLiteral(size_t at) {
+  char quote = masked_[at];
+  size_t i = at + 1;
+  while (i < masked_.size() && masked_[i] != quote) {
+    size_t width = masked_[i] == '\\' && i + 1 < masked_.size() ? 2 : 1;
+    for (size_t k = 0; k < width; ++k) masked_[i + k] = ' ';
+    i += width;
+  }
+  return i < masked_.size() ? i + 1 : i;
+}

@@ -1,0 +1,69 @@
+// The check behind -W. It reads what the export handlers and the leading
+// comment copy take and write, never changes it, and warns on standard
+// error where the header they give will not compile or defines something
+// in every unit that includes it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "extract/codeScan.h"
+#include "extract/extractor.h"
+#include "extract/pieceFacts.h"
+#include "setup/commentCopy.h"
+
+class diagnostics;
+class lineReader;
+struct runValues;
+
+class warningCheck final : public commentCopyWatch {
+ public:
+  // Warns at once when the source name will not do in a #line marker.
+  warningCheck(const runValues& vals, diagnostics& diag);
+
+  // A line of the piece under way, before the handler takes the next.
+  void lineDone(exportForm form, const lineReader& in);
+  // The handler is done; the current line is the piece's last, unless
+  // input ended inside it.
+  void pieceEnds(exportForm form, pieceEnd end, const lineReader& in);
+  // A line inside an #ifndef EXPORT block, as written; marked when it had
+  // the EXPORT word.
+  void blockLine(const lineReader& in, bool marked, unsigned long opened);
+  void blockUnterminated(unsigned long opened);
+  // After the last line: the conditionals left open.
+  void inputEnded();
+
+  void lineCopied(std::string_view line, unsigned long number, bool blockComment) override;
+  void inputEndedInComment() override;
+
+ private:
+  void startPiece(const lineReader& in);
+  void noteSecond(std::string_view text, unsigned long number);
+  void trackConditional(bool warned);
+  pieceFacts& fresh(pieceForm form, bool inComment);
+  bool report(const pieceFacts& p);
+
+  diagnostics& diag_;
+  const std::string source_;
+  const std::string label_;  // the source as warnings name it
+  const bool lineMarkers_;
+  pieceFacts facts_;
+  // Comments open across the lines of a block or of the leading comment.
+  codeScanner scanner_;
+  unsigned long blockOpened_ = 0;
+
+  // The piece under way, while it takes further lines.
+  unsigned long lines_ = 0;
+  std::string word2_, word3_;  // the first line's, once it is gone
+  int conditional_ = 0;  // 1: its second line opens a conditional, -1: closes one
+
+  // The conditionals that marker-only lines exported and no exported
+  // #endif closed yet, outermost first.
+  struct openConditional {
+    unsigned long line;
+    bool warned;  // its piece has had its warning
+  };
+  std::vector<openConditional> open_;
+  unsigned long deeper_ = 0;  // open beyond what open_ keeps
+};

@@ -1,0 +1,411 @@
+#include "extract/warningKinds.h"
+
+#include <initializer_list>
+#include <iterator>
+
+#include "extract/codeScan.h"
+#include "extract/extractor.h"
+
+namespace {
+
+constexpr size_t npos = std::string_view::npos;
+using form = pieceForm;
+
+// --- reading code ---------------------------------------------------------
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+bool oneOf(std::string_view w, std::initializer_list<std::string_view> words) {
+  for (std::string_view k : words)
+    if (w == k) return true;
+  return false;
+}
+
+// The first byte of s that is one of the few in set. The standard
+// library's find_first_of searches set once for every byte of s.
+size_t findAny(std::string_view s, std::string_view set) {
+  for (size_t at = 0; at < s.size(); ++at)
+    for (char c : set)
+      if (s[at] == c) return at;
+  return npos;
+}
+
+bool startsWith(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
+
+std::string_view trimStart(std::string_view s) {
+  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+  return s;
+}
+
+std::string_view trimEnd(std::string_view s) {
+  while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// The name that s begins with: letters, digits, underscores.
+std::string_view leadingName(std::string_view s) {
+  size_t n = 0;
+  while (n < s.size() && isNameByte(s[n])) ++n;
+  return s.substr(0, n);
+}
+
+std::string_view trailingName(std::string_view s) {
+  size_t n = 0;
+  while (n < s.size() && isNameByte(s[s.size() - 1 - n])) ++n;
+  return s.substr(s.size() - n);
+}
+
+// A name with its qualifiers, such as Shape::area or Foo::~Foo.
+std::string_view trailingQualifiedName(std::string_view s) {
+  size_t n = 0;
+  while (n < s.size() && (isNameByte(s[s.size() - 1 - n]) || s[s.size() - 1 - n] == ':' ||
+                          s[s.size() - 1 - n] == '~'))
+    ++n;
+  return s.substr(s.size() - n);
+}
+
+bool startsWithWord(std::string_view s, std::string_view w) {
+  return startsWith(s, w) && (s.size() == w.size() || !isNameByte(s[w.size()]));
+}
+
+bool endsWithWord(std::string_view s, std::string_view w) { return trailingName(s) == w; }
+
+bool hasWord(std::string_view s, std::string_view w) {
+  for (size_t at = s.find(w); at != npos; at = s.find(w, at + 1))
+    if ((at == 0 || !isNameByte(s[at - 1])) && startsWithWord(s.substr(at), w)) return true;
+  return false;
+}
+
+// The "=" at `at` sets a value: it is no comparison, not the name of an
+// operator and not "= delete" or "= default".
+bool isInitializer(std::string_view s, size_t at) {
+  char before = at > 0 ? s[at - 1] : ' ';
+  char after = at + 1 < s.size() ? s[at + 1] : ' ';
+  if (after == '=' || before == '=' || before == '!' || before == '<' || before == '>') return false;
+  std::string_view head = trimEnd(s.substr(0, at));
+  while (!head.empty() && std::string_view("+-*/%^&|~").find(head.back()) != npos)
+    head = trimEnd(head.substr(0, head.size() - 1));
+  if (endsWithWord(head, "operator")) return false;
+  return !oneOf(leadingName(trimStart(s.substr(at + 1))), {"delete", "default"});
+}
+
+bool holdsInitializer(std::string_view s) {
+  for (size_t at = s.find('='); at != npos; at = s.find('=', at + 1))
+    if (isInitializer(s, at)) return true;
+  return false;
+}
+
+// The function's name just before the "(" at `paren`; for an operator, the
+// name up to the word "operator".
+std::string_view nameBefore(std::string_view code, size_t paren) {
+  std::string_view before = trimEnd(code.substr(0, paren));
+  std::string_view name = trailingQualifiedName(before);
+  std::string_view rest = trimEnd(before.substr(0, before.size() - name.size()));
+  while (!rest.empty() && std::string_view("+-*/%^&|~!<>=,").find(rest.back()) != npos)
+    rest = trimEnd(rest.substr(0, rest.size() - 1));
+  std::string_view op = trailingQualifiedName(rest);
+  return endsWithWord(op, "operator") ? op : name;
+}
+
+// Before a "{": a ")" with only blanks and the words that may end a
+// function's head after it.
+bool followsParameterList(std::string_view before) {
+  for (;;) {
+    before = trimEnd(before);
+    if (!before.empty() && before.back() == ')') return true;
+    std::string_view word = trailingName(before);
+    if (!oneOf(word, {"const", "noexcept", "override", "final"})) return false;
+    before.remove_suffix(word.size());
+  }
+}
+
+// A name in s that is not followed by "(", which would make it a function
+// or an attribute. Digits alone are no name.
+bool namesAnObject(std::string_view s) {
+  for (size_t at = 0; at < s.size();) {
+    std::string_view name = leadingName(s.substr(at));
+    if (name.empty()) {
+      ++at;
+      continue;
+    }
+    at += name.size();
+    std::string_view next = trimStart(s.substr(at));
+    bool qualifies = startsWith(next, "::");
+    if (!qualifies && (name[0] < '0' || name[0] > '9') && !startsWith(next, "(")) return true;
+  }
+  return false;
+}
+
+// Names followed by "(" there, with their parentheses: attributes such as
+// __attribute__((packed)) or alignas(8).
+std::string_view skipAttributes(std::string_view s) {
+  for (;;) {
+    s = trimStart(s);
+    std::string_view name = leadingName(s);
+    std::string_view after = trimStart(s.substr(name.size()));
+    if (name.empty() || !startsWith(after, "(")) return s;
+    size_t close = after.find(')');
+    s = close == npos ? std::string_view() : after.substr(close + 1);
+  }
+}
+
+std::string_view skipQualifiedName(std::string_view s) {
+  for (;;) {
+    s = trimStart(s);
+    s.remove_prefix(leadingName(s).size());
+    std::string_view after = trimStart(s);
+    if (!startsWith(after, "::")) return s;
+    s = after.substr(2);
+  }
+}
+
+// What follows the tag of a declaration without braces: "struct node *head"
+// gives " *head". An enum's "class" is part of the keyword, and its base
+// after ":" names no object.
+std::string_view afterTag(std::string_view decl, std::string_view lead) {
+  std::string_view rest = trimStart(trimStart(decl).substr(lead.size()));
+  if (lead == "enum" && (startsWithWord(rest, "class") || startsWithWord(rest, "struct")))
+    rest.remove_prefix(leadingName(rest).size());
+  rest = skipQualifiedName(skipAttributes(rest));
+  return rest.substr(0, rest.find(':'));
+}
+
+// A "*" in the declarator that no "const" follows: the pointer itself may
+// change, so C++ gives it external linkage.
+bool unconstPointer(std::string_view decl) {
+  for (size_t at = decl.find('*'); at != npos; at = decl.find('*', at + 1))
+    if (!startsWithWord(trimStart(decl.substr(at + 1)), "const")) return true;
+  return false;
+}
+
+bool structLike(std::string_view lead) { return oneOf(lead, {"struct", "union", "enum", "class"}); }
+
+// --- the rules, one per kind --------------------------------------------
+// Each sees only the pieces its row of the table names.
+
+bool directive(const pieceFacts& p) { return startsWith(p.word2, "#"); }
+
+// The head ends at the first "(" or "=" of the EXPORT line.
+bool staticDeclaration(const pieceFacts& p) {
+  if (!p.firstMayHoldText("static")) return false;
+  std::string_view code = p.firstCode();
+  return hasWord(code.substr(0, findAny(code, "(=")), "static");
+}
+
+bool notADeclaration(const pieceFacts& p) {
+  if (startsWith(p.word2, "[[") || (p.word2 == "extern" && startsWith(p.word3, "[["))) return true;
+  return oneOf(leadingName(p.word2), {"using", "namespace", "return", "if", "for", "while", "switch",
+                                      "constexpr", "consteval"});
+}
+
+bool qualifiedName(const pieceFacts& p) {
+  if (!p.firstMayHold(byteMark::colon)) return false;
+  std::string_view code = p.firstCode();
+  size_t paren = code.find('(');
+  return paren != npos && code.find("::") < paren && nameBefore(code, paren).find("::") != npos;
+}
+
+bool headBrace(const pieceFacts& p) {
+  if (p.closed == npos || !p.lastMayHold(byteMark::openBrace)) return false;
+  std::string_view written = p.lastCode().substr(0, p.closed);
+  if (written.find('{') == npos) return false;
+  long depth = p.lastDepth();
+  for (char c : written) {
+    if (c == '{' && depth <= 0) return true;
+    depth += bracketStep(c);
+  }
+  return false;
+}
+
+bool splitHead(const pieceFacts& p) {
+  bool holds = p.firstMayHold(byteMark::openParen | byteMark::semicolon | byteMark::equals);
+  if (holds && !p.firstMayHold(byteMark::slash | byteMark::quote)) return false;
+  std::string_view code = p.firstCode();
+  return code.find('(') == npos && code.find(';') == npos && code.find('=') == npos;
+}
+
+bool commentSwallows(const pieceFacts& p) {
+  if (p.closed == npos || !p.lastMayHold(byteMark::slash)) return false;
+  size_t comment = p.lastComment();
+  return comment < p.closed && p.lastCode().substr(0, comment).find(';') == npos;
+}
+
+// Only a line written whole keeps its "=": a cut one ends before it.
+bool initializerKept(const pieceFacts& p) {
+  if (p.closed == npos || !p.lastMayHold(byteMark::equals)) return false;
+  std::string_view written = p.lastCode().substr(0, p.closed);
+  if (written.find('=') == npos) return false;
+  size_t paren = written.rfind(')');
+  return holdsInitializer(written.substr(paren == npos ? 0 : paren + 1));
+}
+
+// A line written whole loses no name, so only a cut one counts.
+bool lostDeclarators(const pieceFacts& p) {
+  if (p.closed == npos || !p.lastMayHold(byteMark::equals) || !p.lastMayHold(byteMark::comma))
+    return false;
+  std::string_view code = p.lastCode();
+  size_t eq = code.find('=');
+  if (eq == npos || p.closed > eq || code.find(',', eq) == npos) return false;
+  long depth = p.lastDepth();
+  for (size_t at = 0; at < code.size(); ++at) {
+    depth += bracketStep(code[at]);
+    if (at <= eq) continue;
+    if (code[at] == ';') return false;
+    if (code[at] == ',' && depth <= 0) return true;
+  }
+  return false;
+}
+
+bool bodyCopied(const pieceFacts& p) {
+  if ((!structLike(p.lead) && p.lead != "const") || !p.mayHold(byteMark::openBrace)) return false;
+  std::string_view code = p.code();
+  size_t brace = code.find('{');
+  return brace != npos && followsParameterList(code.substr(0, brace));
+}
+
+// An initializer outside the braces, a name after the closing brace, or
+// with no braces a name after the tag.
+bool taggedObject(std::string_view code, std::string_view lead) {
+  size_t open = code.find('{');
+  if (open == npos) {
+    std::string_view decl = code.substr(0, code.find(';'));
+    return holdsInitializer(decl) || namesAnObject(afterTag(decl, lead));
+  }
+  size_t close = code.find('}', open);
+  if (close == npos) return holdsInitializer(code.substr(0, open));
+  std::string_view decl = code.substr(0, code.find(';', close));
+  return holdsInitializer(decl) || namesAnObject(decl.substr(close + 1));
+}
+
+// A const object: no "(" before its first ";" or "=".
+bool constObject(const pieceFacts& p) {
+  std::string_view code = p.code();
+  std::string_view decl = code.substr(0, findAny(code, ";="));
+  if (decl.find('(') != npos) return false;
+  bool cSource = p.source.size() >= 2 && p.source.substr(p.source.size() - 2) == ".c";
+  return cSource || unconstPointer(decl);
+}
+
+bool objectDefined(const pieceFacts& p) {
+  if (p.lead == "const") return constObject(p);
+  return structLike(p.lead) && taggedObject(p.code(), p.lead);
+}
+
+bool swallowedLine(const pieceFacts& p) { return !p.secondBlank && !p.secondDirective; }
+
+bool ignoredText(const pieceFacts& p) {
+  if (!startsWith(p.word2, "/*")) return false;
+  std::string_view afterMark = trimStart(p.firstCode());
+  afterMark.remove_prefix(leadingName(afterMark).size());
+  return !trimStart(afterMark).empty();
+}
+
+bool openConditional(const pieceFacts&) { return true; }
+
+bool blockObject(const pieceFacts& p) {
+  if (ledByKeyword(p.word2)) return false;
+  std::string_view code = trimEnd(p.firstCode());
+  return !code.empty() && code.back() == ';' && code.find('(') == npos && !hasWord(code, "extern");
+}
+
+// A directive copied with its comment defines nothing.
+bool commentCopied(const pieceFacts& p) {
+  std::string_view code = trimStart(p.firstCode());
+  if (startsWithWord(code, "EXPORT")) return true;
+  if (startsWith(code, "#") || findAny(code, "={") == npos) return false;
+  long depth = 0;
+  for (size_t at = 0; at < code.size(); ++at) {
+    if (depth <= 0 && (code[at] == '{' || (code[at] == '=' && isInitializer(code, at)))) return true;
+    depth += bracketStep(code[at]);
+  }
+  return false;
+}
+
+bool unterminated(const pieceFacts& p) { return p.inputEnded; }
+
+bool lineMarkerName(const pieceFacts& p) {
+  return p.lineMarkers && findAny(p.source, "\\\"") != npos;
+}
+
+constexpr unsigned bit(form f) { return 1u << static_cast<unsigned>(f); }
+constexpr unsigned declaration = bit(form::declaration);
+constexpr unsigned definition = bit(form::definition);
+constexpr unsigned markerOnly = bit(form::markerOnly);
+using line = reportedLine;
+
+const warningKind kinds[] = {
+    {"directive", "the header gets \"extern\" before the directive; put EXPORT alone on the line above it",
+     line::first, declaration, directive},
+    {"static", "the header gets \"extern static\", which no compiler takes; drop \"static\" or the mark",
+     line::first, declaration, staticDeclaration},
+    {"not-a-declaration",
+     "the header gets \"extern\" before what is no declaration; mark declarations only, with any attribute after the name",
+     line::first, declaration, notADeclaration},
+    {"qualified-name",
+     "the header gets an extern member definition, which is not C++; mark the member's declaration in its class instead",
+     line::first, declaration, qualifiedName},
+    {"head-brace", "the header gets the body's \"{\" before the added \";\"; put the \"{\" on a line of its own",
+     line::last, declaration, headBrace},
+    {"split-head",
+     "the header gets \"extern\" and the type, but not the name on the next line; keep the name on the EXPORT line",
+     line::first, declaration, splitHead},
+    {"comment-swallows", "the added \";\" lands in the \"//\" comment; put the comment on a line of its own",
+     line::last, declaration, commentSwallows},
+    {"initializer-kept",
+     "the header keeps the initializer, which makes the extern a definition; write the head on one line, with no \"operator\" in its name",
+     line::last, declaration, initializerKept},
+    {"lost-declarators", "only the first name reaches the header; export each name on a line of its own",
+     line::last, declaration, lostDeclarators},
+    {"body-copied",
+     "the body is copied into the header and defined again in every unit that includes it; write \"EXPORT extern\" to export the declaration only",
+     line::first, definition, bodyCopied},
+    {"object-defined",
+     "the header defines the object in every unit that includes it; export the type alone and declare the object with \"EXPORT extern\"",
+     line::first, definition, objectDefined},
+    {"swallowed-line",
+     "the marker on the line before takes this line, which is no directive, and the header gets nothing of it; mark this line itself",
+     line::second, markerOnly, swallowedLine},
+    {"ignored-text", "the text after the comment of a marker line is ignored; put it on a line of its own",
+     line::first, markerOnly, ignoredText},
+    {"open-conditional", "the header's own closing #endif closes this conditional; export its #endif too",
+     line::first, bit(form::conditional), openConditional},
+    {"block-object",
+     "inside \"#ifndef EXPORT\" the mark is dropped and the header defines the object; write \"extern\" in front of it",
+     line::first, bit(form::blockLine), blockObject},
+    {"comment-copied",
+     "the leading comment copy takes this line for its \"//\" and the header gets its code; end the leading comment with a blank line",
+     line::first, bit(form::commentLine), commentCopied},
+    {"unterminated", "input ends before this is closed and the header stops there; close it", line::first,
+     declaration | definition | bit(form::block) | bit(form::leadingComment), unterminated},
+    {"line-marker-name",
+     "compilers read a backslash or a double quote in a #line name as an escape; name the source with \"/\" and without quotes",
+     line::none, bit(form::sourceName), lineMarkerName},
+};
+
+// The kinds that look at each form, in the table's order, so that a piece
+// is offered only to those.
+struct kindsByForm {
+  const warningKind* of[pieceFormCount][std::size(kinds)] = {};
+};
+
+kindsByForm sortKinds() {
+  kindsByForm sorted;
+  for (unsigned f = 0; f < pieceFormCount; ++f) {
+    size_t n = 0;
+    for (const warningKind& k : kinds)
+      if (k.forms & (1u << f)) sorted.of[f][n++] = &k;
+  }
+  return sorted;
+}
+
+const kindsByForm byForm = sortKinds();
+
+}  // namespace
+
+const warningKind* firstKind(const pieceFacts& p) {
+  for (const warningKind* k : byForm.of[static_cast<unsigned>(p.form)]) {
+    if (!k) break;
+    if (k->applies(p)) return k;
+  }
+  return nullptr;
+}

@@ -1,0 +1,324 @@
+// The warnings of -W on shapes that must warn and on their neighbours that
+// must not, literals and comments among them. Every run is made twice, with
+// -W and without: the header, standard output, status and every other
+// diagnostic must be the same, byte for byte.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/scratch.h"
+#include "extract/byteMarks.h"
+#include "output/byteOutput.h"
+#include "run.h"
+#include "source/byteInput.h"
+
+namespace {
+
+struct outcome {
+  int status = -1;
+  std::string out, err, header;
+};
+
+// In a fresh directory, so that the header it writes is the only file.
+outcome runOn(const std::string& srcname, const std::string& source, std::vector<std::string> options) {
+  scratchDir dir;
+  bool stdinSource = srcname == "-";
+  if (!stdinSource) writeFile(srcname, source);
+  std::vector<std::string> argv{"hexport", srcname};
+  argv.insert(argv.end(), options.begin(), options.end());
+  memoryInput in(stdinSource ? source : std::string_view());
+  stringOutput out, err;
+  outcome o;
+  o.status = runHexport(argv, {in, out, err}, environment());
+  o.out = out.bytes();
+  o.err = err.bytes();
+  for (const std::string& name : listing())
+    if (name != srcname) o.header += name + ":" + readFile(name);
+  return o;
+}
+
+bool isWarning(const std::string& line) { return line.find(": warning: ") != std::string::npos; }
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t from = 0; from < text.size();) {
+    size_t end = text.find("\r\n", from);
+    lines.push_back(text.substr(from, end - from));
+    from = end + 2;
+  }
+  return lines;
+}
+
+std::string withoutWarnings(const std::string& err) {
+  std::string kept;
+  for (const std::string& line : linesOf(err))
+    if (!isWarning(line)) kept += line + "\r\n";
+  return kept;
+}
+
+// "LINE KIND" for each warning of the source label, in order, joined by ", ".
+std::string warningsIn(const std::string& err, const std::string& label) {
+  std::string found;
+  for (const std::string& line : linesOf(err)) {
+    if (!isWarning(line)) continue;
+    EXPECT_EQ(line.substr(0, label.size()), label) << line;
+    std::string place = line.substr(label.size(), line.find(": warning: ") - label.size());
+    std::string kind = line.substr(line.rfind('[') + 1);
+    kind.pop_back();
+    if (!found.empty()) found += ", ";
+    found += (place.empty() ? "" : place.substr(1) + " ") + kind;
+  }
+  return found;
+}
+
+// The run with -W, checked against the one without.
+std::string warningsOf(const std::string& srcname, const std::string& source,
+                       std::vector<std::string> options = {}) {
+  outcome plain = runOn(srcname, source, options);
+  options.push_back("-W");
+  outcome warned = runOn(srcname, source, options);
+  EXPECT_EQ(warned.status, plain.status);
+  EXPECT_EQ(warned.out, plain.out);
+  EXPECT_EQ(warned.header, plain.header);
+  EXPECT_EQ(withoutWarnings(warned.err), plain.err);
+  return warningsIn(warned.err, srcname == "-" ? "<stdin>" : srcname);
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  return text;
+}
+
+struct shape {
+  const char* name;
+  std::vector<std::string> lines;
+  const char* warnings;  // "LINE KIND, ...", or empty
+  const char* srcname = "m.cpp";
+};
+
+void PrintTo(const shape& s, std::ostream* os) { *os << s.name; }
+
+class shapes : public testing::TestWithParam<shape> {};
+
+TEST_P(shapes, warnAsTheyShould) {
+  const shape& s = GetParam();
+  EXPECT_EQ(warningsOf(s.srcname, joined(s.lines)), s.warnings);
+}
+
+const shape declarations[] = {
+    {"directive", {"EXPORT #define MAX 10", "EXPORT", "#define MIN 1"}, "1 directive"},
+    {"staticBeforeHead", {"EXPORT static int count = 0;", "EXPORT unsigned static int n;"},
+     "1 static, 2 static"},
+    {"staticNotAWord", {"EXPORT int count_static = 0;", "EXPORT int f(int static_x)",
+                        "EXPORT int /* static */ n;", "EXPORT char *s = \"static\";"},
+     ""},
+    {"notADeclaration",
+     {"EXPORT using namespace std;", "EXPORT [[nodiscard]] int f(void)", "EXPORT extern [[deprecated]] int g;",
+      "EXPORT constexpr int N = 3;", "EXPORT if(x)", "EXPORT return 0;"},
+     "1 not-a-declaration, 2 not-a-declaration, 3 not-a-declaration, 4 not-a-declaration, "
+     "5 not-a-declaration, 6 not-a-declaration"},
+    {"declarationWords", {"EXPORT usings_t u;", "EXPORT extern int y;", "EXPORT iffy_t i;", "EXPORT extern const char *version(void)"},
+     ""},
+    {"qualifiedName",
+     {"EXPORT int Shape::area() const", "EXPORT bool Foo::operator==(const Foo &o) const", "EXPORT Foo::~Foo()",
+      "EXPORT int Foo::operator()(int a)"},
+     "1 qualified-name, 2 qualified-name, 3 qualified-name, 4 qualified-name"},
+    {"qualifiedTypeOnly", {"EXPORT std::string name(void)", "EXPORT int f(std::string s)", "EXPORT std::map<int, int> m;"},
+     ""},
+    {"headBrace", {"EXPORT int f(void) {", "EXPORT int g(int a) { return a; }", "EXPORT int h(int a,", "  int b) {"},
+     "1 head-brace, 2 head-brace, 4 head-brace"},
+    {"braceNotInHead",
+     {"EXPORT void f(std::vector<int> v = {})", "EXPORT int t[] = {1, 2};", "EXPORT int g(void) /* { */",
+      "EXPORT char *s = \"{\";", "EXPORT char c = '{';"},
+     ""},
+    {"splitHead", {"EXPORT int", "main(void)", "EXPORT static int", "count;", "EXPORT unsigned long /* ; */"},
+     "1 split-head, 3 static, 5 split-head"},
+    {"headOnOneLine", {"EXPORT int x;", "EXPORT int y = 2;", "EXPORT int f(void)"}, ""},
+    // A first line with "//" would go to the leading comment.
+    {"commentSwallows", {"int a;", "EXPORT int f(void) // does x", "EXPORT int g(int a, // first", "  int b) // second"},
+     "2 comment-swallows, 4 comment-swallows"},
+    {"commentAfterSemicolon",
+     {"int a;", "EXPORT int x; // count", "EXPORT int y = 0; // start", "EXPORT int g(int a,", "  int b); // two",
+      "EXPORT char *url(char *u = \"http://x\")"},
+     ""},
+    {"initializerKept",
+     {"EXPORT int cooperator = 3;", "EXPORT int (*pick)(int a,", "  int b) = 0;", "EXPORT int operator_n = 1;"},
+     "1 initializer-kept, 3 initializer-kept, 4 initializer-kept"},
+    {"noInitializerKept",
+     {"EXPORT int op_count = cooperator_base;", "EXPORT void g(int a = 0)",
+      "EXPORT bool operator==(const P &a, const P &b)", "EXPORT X &operator=(const X &) = delete;",
+      "EXPORT bool operator<=(const P &a, const P &b)", "EXPORT int (*handler)(int) = nothing;"},
+     ""},
+    {"lostDeclarators", {"EXPORT int a = 1, b = 2;", "EXPORT char *p = 0, *q;"},
+     "1 lost-declarators, 2 lost-declarators"},
+    {"allNamesKept",
+     {"EXPORT int a, b;", "EXPORT int x = f(a, b);", "EXPORT int t[] = {1, 2};", "EXPORT char *s = \"a, b\";",
+      "EXPORT void f(int a = 0, int b = 1)"},
+     ""},
+    {"declarationUnterminated", {"int a;", "EXPORT int f(int a,", "  int b"}, "2 unterminated"},
+};
+INSTANTIATE_TEST_SUITE_P(declarations, shapes, testing::ValuesIn(declarations),
+                         [](const testing::TestParamInfo<shape>& i) { return i.param.name; });
+
+const shape definitions[] = {
+    {"bodyCopied",
+     {"EXPORT const char *version(void)", "{", "  return \"1\";", "}", "EXPORT struct node *make(void) {",
+      "  return 0;", "}", "EXPORT const_iterator begin() const { return b; }",
+      "EXPORT struct node *next(struct node *n) noexcept", "{ return n; }"},
+     "1 body-copied, 5 body-copied, 8 body-copied, 9 body-copied"},
+    {"noBodyCopied",
+     {"EXPORT struct point {", "  int x, y;", "};", "EXPORT inline int sq(int v)", "{ return v * v; }",
+      "EXPORT class C { void f() { } };", "EXPORT const char *version(void);", "EXPORT struct s f(void);",
+      "EXPORT template<class T>", "T maxof(T a, T b) { return a > b ? a : b; }",
+      "EXPORT struct cb { int (*f)(void); };", "EXPORT typedef int (*handler)(int);"},
+     ""},
+    {"objectDefined",
+     {"EXPORT struct point origin = {0, 0};", "EXPORT struct s { int a; } s_default;", "EXPORT struct node *head;",
+      "EXPORT const char *greeting = \"hi\";", "EXPORT enum { RED, GREEN } colour;", "EXPORT union u {",
+      "  int i;", "} u_zero = { 0 };", "EXPORT struct node *const tail;"},
+     "1 object-defined, 2 object-defined, 3 object-defined, 4 object-defined, 5 object-defined, "
+     "6 object-defined, 9 object-defined"},
+    {"noObjectDefined",
+     {"EXPORT struct node;", "EXPORT struct node *make(void);", "EXPORT struct s { int a; } __attribute__((packed));",
+      "EXPORT enum class E : int;", "EXPORT const char *const greeting = \"hi\";", "EXPORT struct s2 { int a = 1; };",
+      "EXPORT const int LIMIT = 10;", "EXPORT struct node *make2(int n = 0);", "EXPORT class D : public B { };"},
+     ""},
+    {"constObjectOfC", {"EXPORT const int LIMIT = 10;", "EXPORT const char *name(void);"}, "1 object-defined",
+     "util.c"},
+    {"definitionUnterminated", {"int a;", "EXPORT struct open {", "int a;"}, "2 unterminated"},
+};
+INSTANTIATE_TEST_SUITE_P(definitions, shapes, testing::ValuesIn(definitions),
+                         [](const testing::TestParamInfo<shape>& i) { return i.param.name; });
+
+const shape markers[] = {
+    {"swallowedLine", {"EXPORT", "int n;", "EXPORT", "EXPORT int x;", "EXPORT", "// the max", "#define MAX 1"},
+     "2 swallowed-line, 4 swallowed-line, 6 swallowed-line"},
+    {"nothingSwallowed", {"EXPORT", "", "EXPORT", "#define X 1", "EXPORT", "  #include \"x.h\"", "EXPORT"}, ""},
+    {"ignoredText", {"EXPORT /*x*/ int y;", "#define Y 1", "EXPORT /*x*/ int z;", "int w;"},
+     "1 ignored-text, 4 swallowed-line"},
+    {"nothingIgnored",
+     {"EXPORT /* macros */", "#define Y 1", "EXPORT /* a */ /* b */", "#define Z 1", "EXPORT // int y;", "#define W 1",
+      "EXPORT /* a", " b */", "EXPORT", "#define V 1"},
+     "8 swallowed-line"},
+    {"openConditional",
+     {"EXPORT", "#ifdef HAVE_X", "EXPORT", "# if DEBUG", "EXPORT", "#endif", "EXPORT", "#ifndef EXPORT", "int a;",
+      "#endif", "EXPORT int last;"},
+     "2 open-conditional, 8 open-conditional"},
+    {"closedConditional",
+     {"EXPORT", "#if defined(X)", "EXPORT", "#else", "EXPORT", "#endif", "EXPORT", "#endif"}, ""},
+    {"conditionalOfWarnedPiece", {"EXPORT /*x*/ y", "#ifdef Y"}, "1 ignored-text"},
+};
+INSTANTIATE_TEST_SUITE_P(markers, shapes, testing::ValuesIn(markers),
+                         [](const testing::TestParamInfo<shape>& i) { return i.param.name; });
+
+const shape blocks[] = {
+    {"blockObject",
+     {"#ifndef EXPORT", "EXPORT int x;", "EXPORT int y = 1; // one", "EXPORT\tint trace;", "#endif"},
+     "2 block-object, 3 block-object, 4 block-object"},
+    {"noBlockObject",
+     {"#ifndef EXPORT", "EXPORT extern int x;", "EXPORT int f(void);", "EXPORT typedef int T;", "EXPORT int z",
+      "int plain;", "/*", "EXPORT int in_comment;", "*/", "EXPORT", "#endif"},
+     ""},
+    {"blockUnterminated", {"int a;", "#ifndef EXPORT", "EXPORT int x;", "int y;"}, "3 block-object, 2 unterminated"},
+};
+INSTANTIATE_TEST_SUITE_P(blocks, shapes, testing::ValuesIn(blocks),
+                         [](const testing::TestParamInfo<shape>& i) { return i.param.name; });
+
+const shape comments[] = {
+    {"commentCopied", {"// util.c", "int debug = 0; // off", "EXPORT int count; // n", "struct p { int x; }; // p"},
+     "2 comment-copied, 3 comment-copied, 4 comment-copied"},
+    {"nothingCopied",
+     {"// util.c", "#include <stdio.h> // printf", "void helper(void); // proto", "#define INIT { 0 } // zero",
+      "void f(int a = 0); // default", "bool eq(int a, int b); // a == b", "/* x = { */ int y; // y", ""},
+     ""},
+    {"codeAfterBlockComment", {"/* a */ /* b", "// c */ int x = 1;", ""}, "2 comment-copied"},
+    {"leadingCommentUnterminated", {"/* open.c", " * more"}, "1 unterminated"},
+};
+INSTANTIATE_TEST_SUITE_P(comments, shapes, testing::ValuesIn(comments),
+                         [](const testing::TestParamInfo<shape>& i) { return i.param.name; });
+
+TEST(warnings, nameStandardInputAndComeInTheOrderFound) {
+  EXPECT_EQ(warningsOf("-", joined({"EXPORT", "#ifdef X", "EXPORT #if Y", "EXPORT int f(void) {"})),
+            "3 directive, 4 head-brace, 2 open-conditional");
+}
+
+TEST(warnings, lineMarkerNameOnceBeforeAll) {
+  std::string source = joined({"EXPORT int f(void) {", "EXPORT int g(void) {"});
+  outcome o = runOn("src\\io.c", source, {"-L", "-W"});
+  std::vector<std::string> lines = linesOf(o.err);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0],
+            "src\\io.c: warning: compilers read a backslash or a double quote in a #line name as an escape; "
+            "name the source with \"/\" and without quotes [line-marker-name]");
+  EXPECT_EQ(warningsOf("src\\io.c", source, {"-L"}), "line-marker-name, 1 head-brace, 2 head-brace");
+  EXPECT_EQ(warningsOf("say\"hi\".c", "", {"-L"}), "line-marker-name");
+  EXPECT_EQ(warningsOf("src\\io.c", "", {}), "");
+  EXPECT_EQ(warningsOf("src/io.c", "", {"-L"}), "");
+}
+
+TEST(warnings, lineFormAndLineEnd) {
+  outcome o = runOn("m.c", "EXPORT int f(void) {\n", {"-W"});
+  EXPECT_EQ(o.err,
+            "m.c:1: warning: the header gets the body's \"{\" before the added \";\"; put the \"{\" on a "
+            "line of its own [head-brace]\r\n");
+  EXPECT_EQ(o.status, 0);
+}
+
+TEST(warnings, optionByItsFirstTwoCharacters) {
+  for (const char* option : {"-w", "-Wall", "-W"}) {
+    outcome o = runOn("m.c", "EXPORT #define X 1\n", {option});
+    EXPECT_NE(o.err.find("[directive]"), std::string::npos) << option;
+  }
+  EXPECT_EQ(runOn("m.c", "EXPORT #define X 1\n", {"-x", "W"}).err, "");
+}
+
+// A fatal diagnostic ends the run: the warnings found before it stay, the
+// piece it cuts short gets none.
+TEST(warnings, beforeAFatalDiagnostic) {
+  std::string source = joined({"EXPORT int f(void) {", "EXPORT #define X(a,", std::string(3000, 'y')});
+  EXPECT_EQ(warningsOf("m.c", source), "1 head-brace");
+  outcome o = runOn("m.c", source, {"-W"});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(linesOf(o.err).back(), "hexport: line 0 (NR=2): line too long: limit 2048");
+}
+
+TEST(warnings, leaveTheStatusOfAMissingSource) {
+  EXPECT_EQ(warningsOf("m.c", ""), "");
+  scratchDir dir;
+  memoryInput in("");
+  stringOutput out, err;
+  EXPECT_EQ(runHexport({"hexport", "nosuch.c", "-W"}, {in, out, err}, environment()), 1);
+  EXPECT_EQ(err.bytes().find("warning: "), std::string::npos);
+}
+
+// Each telling byte at each place of lines up to three steps of the wide
+// loop long, among bytes of every other value, on both paths.
+TEST(byteMarks, sameOnBothPaths) {
+  const std::pair<char, unsigned> telling[] = {
+      {'/', byteMark::slash},      {'"', byteMark::quote},     {'\'', byteMark::quote},
+      {'(', byteMark::openParen},  {'=', byteMark::equals},    {';', byteMark::semicolon},
+      {'{', byteMark::openBrace},  {':', byteMark::colon},     {',', byteMark::comma}};
+  std::string others;
+  for (int c = 1; c < 256; ++c)
+    if (c != '/' && c != '"' && c != '\'' && c != '(' && c != '=' && c != ';' && c != '{' && c != ':' &&
+        c != ',')
+      others += static_cast<char>(c);
+  for (bool baseline : {false, true}) {
+    useBaselineMarks(baseline);
+    EXPECT_EQ(marksOf(""), 0u);
+    EXPECT_EQ(marksOf(others), 0u) << baseline;
+    for (size_t length = 1; length <= 48; ++length)
+      for (size_t at = 0; at < length; ++at)
+        for (auto [c, mark] : telling) {
+          std::string line = others.substr(length % 7, length);
+          line[at] = c;
+          EXPECT_EQ(marksOf(line), mark) << baseline << " " << length << " " << at << " " << c;
+        }
+  }
+  useBaselineMarks(false);
+}
+
+}  // namespace

@@ -1,0 +1,5 @@
+#ifndef F_H
+#define F_H
+
+
+extern int f(void) {;

@@ -1,0 +1,7 @@
+#ifndef OPEN_H
+#define OPEN_H
+
+/* open.h
+ * more
+
+#endif

@@ -1,0 +1,2 @@
+/* open.c
+ * more

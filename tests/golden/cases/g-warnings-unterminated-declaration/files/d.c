@@ -1,0 +1,3 @@
+int a;
+EXPORT int f(int a,
+  int b

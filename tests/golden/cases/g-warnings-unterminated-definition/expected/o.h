@@ -1,0 +1,8 @@
+#ifndef O_H
+#define O_H
+
+
+ struct open {
+int a;
+
+#endif

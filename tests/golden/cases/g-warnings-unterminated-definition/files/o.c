@@ -1,0 +1,3 @@
+int a;
+EXPORT struct open {
+int a;
