@@ -43,6 +43,7 @@ int complete(const runValues& vals, run& r, diagnostics& diag, bufferedOutput& s
   diag.setPhase(runPhase::completion);
   r.header.finish();
   if (!standardOutput.flush()) diag.fatal("error on print", standardOutput.error());
+  diag.flushWarnings();
   if (vals.compare) runCompareTool(vals.outname, vals.outfile, env);
   return diag.sourceFailed() ? 1 : 0;
 }

@@ -7,14 +7,22 @@
 
 namespace byteMark {
 enum : unsigned {
-  slash = 1,        // "/": maybe a comment
-  quote = 2,        // a double or a single quote: maybe a literal
-  openParen = 4,    // "("
-  equals = 8,       // "="
-  semicolon = 16,   // ";"
-  openBrace = 32,   // "{"
-  colon = 64,       // ":"
-  comma = 128,      // ","
+  slash = 1,            // "/": maybe a comment
+  quote = 2,            // a double or a single quote: maybe a literal
+  openParen = 4,        // "("
+  equals = 8,           // "="
+  semicolon = 16,       // ";"
+  openBrace = 32,       // "{"
+  colon = 64,           // ":"
+  comma = 128,          // ","
+  closeParen = 256,     // ")"
+  openBracket = 512,    // "["
+  closeBracket = 1024,  // "]"
+  closeBrace = 2048,    // "}"
+  hash = 4096,          // "#"
+  ic = 8192,            // "i" followed by "c": maybe the word "static"
+  brackets = openParen | closeParen | openBracket | closeBracket | openBrace | closeBrace,
+  nonCode = slash | quote,
 };
 }
 

@@ -58,7 +58,7 @@ lineCode codeScanner::scan(std::string_view line) {
 
 // A comment opens and closes only at a "/".
 void codeScanner::pass(std::string_view line) {
-  if (mayHoldNonCode(line)) scan(line);
+  if (!line.empty() && std::memchr(line.data(), '/', line.size())) scan(line);
 }
 
 // From inside a block comment to just past its "*/", or to the line's end.

@@ -33,17 +33,26 @@ class codeScanner {
 };
 
 // Letters, digits, "_", and the bytes from 0x80 up that UTF-8 names use.
-inline bool isNameByte(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-         static_cast<unsigned char>(c) >= 0x80;
-}
+struct nameByteTable {
+  bool of[256] = {};
+  constexpr nameByteTable() {
+    for (int c = 0; c < 256; ++c)
+      of[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c >= 0x80;
+  }
+};
+inline constexpr nameByteTable nameBytes;
+inline bool isNameByte(char c) { return nameBytes.of[static_cast<unsigned char>(c)]; }
 // Whether s holds a "/", a double or a single quote: maybe a comment or a
 // literal.
 bool mayHoldNonCode(std::string_view s);
 
+struct bracketTable {
+  signed char of[256] = {};
+  constexpr bracketTable() {
+    of['('] = of['['] = of['{'] = 1;
+    of[')'] = of[']'] = of['}'] = -1;
+  }
+};
+inline constexpr bracketTable bracketSteps;
 // 1 for an opening bracket, parenthesis or brace, -1 for a closing one.
-inline long bracketStep(char c) {
-  if (c == '(' || c == '[' || c == '{') return 1;
-  if (c == ')' || c == ']' || c == '}') return -1;
-  return 0;
-}
+inline long bracketStep(char c) { return bracketSteps.of[static_cast<unsigned char>(c)]; }

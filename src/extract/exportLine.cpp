@@ -15,7 +15,9 @@ bool keyword(std::string_view w) {
 }
 
 std::string_view leadingWord(std::string_view second) {
-  return substr(second, 1, match(second, lowerRunPattern).RLENGTH);
+  size_t n = 0;
+  while (n < second.size() && second[n] >= 'a' && second[n] <= 'z') ++n;
+  return second.substr(0, n);
 }
 
 bool ledByKeyword(std::string_view second) {

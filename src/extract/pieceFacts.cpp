@@ -1,7 +1,6 @@
 #include "extract/pieceFacts.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -11,74 +10,75 @@ namespace {
 constexpr size_t storeLimit = 16 * 1024;
 constexpr size_t codeLimit = 16 * 1024;
 
-bool mayHoldBracket(std::string_view s) {
-  for (char c : s)
-    if (bracketStep(c) != 0) return true;
-  return false;
-}
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 }  // namespace
 
-bool pieceFacts::firstMayHold(unsigned marks) const {
-  if (!added_) return lastMayHold(marks);
-  if (firstMarks_ < 0) firstMarks_ = static_cast<int>(marksOf(first_));
-  return static_cast<unsigned>(firstMarks_) & marks;
-}
-
-bool pieceFacts::lastMayHold(unsigned marks) const {
-  if (lastMarks_ < 0) lastMarks_ = static_cast<int>(marksOf(lastLine_));
-  return static_cast<unsigned>(lastMarks_) & marks;
-}
-
-// Folded lines are gone; they may have held anything.
-bool pieceFacts::mayHold(unsigned marks) const {
-  if (foldedAny_) return true;
-  if (allMarks_ < 0) allMarks_ = static_cast<int>(marksOf(first_) | marksOf(stored_) | marksOf(lastLine_));
-  return static_cast<unsigned>(allMarks_) & marks;
-}
-
-// memchr finds the candidates quicker than the library's search.
-bool pieceFacts::firstMayHoldText(std::string_view text) const {
-  std::string_view line = firstLine();
-  for (size_t at = 0; at < line.size(); ++at) {
-    const void* found = std::memchr(line.data() + at, text[0], line.size() - at);
-    if (!found) return false;
-    at = static_cast<size_t>(static_cast<const char*>(found) - line.data());
-    if (line.substr(at, text.size()) == text) return true;
-  }
-  return false;
-}
-
 void pieceFacts::restart(bool inComment) {
-  added_ = false;
+  lines_ = 0;
   first_.clear();
+  firstMarked_ = false;
   stored_.clear();
+  storedMarked_ = true;
+  storedMarks_ = foldedMarks_ = 0;
   lastLine_ = {};
+  lastMarked_ = false;
   startsInComment_ = inComment;
-  firstMarks_ = lastMarks_ = allMarks_ = -1;
   scanner_.restart(inComment);
-  firstFolded_ = foldedAny_ = false;
+  firstFolded_ = false;
   depth_ = 0;
   code_.clear();
   codeDone_ = firstDone_ = lastDone_ = false;
 }
 
 void pieceFacts::addLine(std::string_view line) {
-  if (!added_) {
-    first_.assign(line);
-    added_ = true;
+  if (lines_++ == 0) {
+    first_.assign(line.data(), line.size());
     return;
   }
   if (stored_.size() + line.size() >= storeLimit) foldStored();
   stored_.append(line.data(), line.size()).push_back('\n');
+  storedMarked_ = false;
 }
 
+void pieceFacts::setLastLine(std::string_view line) {
+  lastLine_ = line;
+  lastMarked_ = false;
+}
 
+void pieceFacts::setLastLine(std::string_view line, unsigned marks) {
+  lastLine_ = line;
+  lastMarks_ = marks;
+  lastMarked_ = true;
+}
+
+unsigned pieceFacts::firstMarks() const {
+  if (!lines_) return lastMarks();
+  if (!firstMarked_) {
+    firstMarks_ = marksOf(first_);
+    firstMarked_ = true;
+  }
+  return firstMarks_;
+}
+
+// The lines between the first and the last are marked all at once, and
+// only when a rule asks.
+unsigned pieceFacts::storedMarks() const {
+  if (!storedMarked_) {
+    storedMarks_ = marksOf(stored_);
+    storedMarked_ = true;
+  }
+  return storedMarks_;
+}
+
+unsigned pieceFacts::earlierMarks() const {
+  return lines_ ? firstMarks() | storedMarks() | foldedMarks_ : 0;
+}
 
 std::string_view pieceFacts::firstCode() const {
-  if (!added_) return lastCode();
+  if (!lines_) return lastCode();
   if (firstDone_) return firstCode_;
-  if (!startsInComment_ && !firstMayHold(byteMark::slash | byteMark::quote)) return first_;
+  if (!startsInComment_ && !(firstMarks() & byteMark::nonCode)) return first_;
   firstScanner_.restart(startsInComment_);
   firstCode_.assign(firstScanner_.scan(first_).code);
   firstDone_ = true;
@@ -104,7 +104,8 @@ std::string_view pieceFacts::code() const {
   if (codeDone_) return code_;
   foldStored();
   long depth = depth_;
-  appendCode(lastCode(), depth);
+  std::string_view last = lastCode();
+  appendCode(last, lastMarks(), last.data() != lastLine_.data(), depth);
   codeDone_ = true;
   return code_;
 }
@@ -113,9 +114,9 @@ std::string_view pieceFacts::code() const {
 // lines before, the last line starts as the piece did.
 void pieceFacts::scanLast() const {
   if (lastDone_) return;
-  if (first_.find('/') != npos || stored_.find('/') != npos) foldStored();
+  if (earlierMarks() & byteMark::slash) foldStored();
   bool inComment = scanner_.inComment();
-  if (!inComment && !lastMayHold(byteMark::slash | byteMark::quote)) {
+  if (!inComment && !(lastMarks() & byteMark::nonCode)) {
     last_ = lineCode{lastLine_};
   } else {
     lastScanner_.restart(inComment);
@@ -124,37 +125,48 @@ void pieceFacts::scanLast() const {
   lastDone_ = true;
 }
 
-// Lines with no comment or literal in them are their own code, and go as
-// one run.
+// Lines without a comment or a literal are their own code and go as one
+// run; without a bracket either, all of them stay or go together.
 void pieceFacts::foldStored() const {
-  bool plain = !scanner_.inComment() && !mayHold(byteMark::slash | byteMark::quote);
-  if (added_ && !firstFolded_) {
-    appendCode(plain ? std::string_view(first_) : scanner_.scan(first_).code, depth_);
+  if (lines_ > 0 && !firstFolded_) {
+    foldLine(first_, firstMarks());
     firstFolded_ = true;
   }
-  if (plain) {
-    appendCode(stored_, depth_);
+  if (stored_.empty()) return;
+  unsigned marks = storedMarks();
+  foldedMarks_ |= marks;
+  if (!scanner_.inComment() && !(marks & byteMark::nonCode)) {
+    appendCode(stored_, marks, false, depth_);
   } else {
     for (size_t from = 0; from < stored_.size();) {
       size_t lf = stored_.find('\n', from);
-      appendCode(scanner_.scan(std::string_view(stored_).substr(from, lf - from)).code, depth_);
+      std::string_view line = std::string_view(stored_).substr(from, lf - from);
+      foldLine(line, marksOf(line));
       from = lf + 1;
     }
   }
-  foldedAny_ = foldedAny_ || !stored_.empty();
   stored_.clear();
+  storedMarks_ = 0;
+  storedMarked_ = true;
+}
+
+// A line without a comment or a literal in it is its own code.
+void pieceFacts::foldLine(std::string_view line, unsigned marks) const {
+  bool scanned = scanner_.inComment() || (marks & byteMark::nonCode);
+  appendCode(scanned ? scanner_.scan(line).code : line, marks, scanned, depth_);
 }
 
 // Keeps the runs of code outside brackets: an opening bracket ends a run,
-// the closing one that matches it starts the next.
-void pieceFacts::appendCode(std::string_view code, long& depth) const {
+// the closing one that matches it starts the next. marks are those of the
+// text the code comes from, which has every bracket the code has.
+void pieceFacts::appendCode(std::string_view code, unsigned marks, bool blanked, long& depth) const {
   bool keeping = depth <= 0;
   size_t from = 0;
-  if (mayHoldBracket(code)) {
+  if (marks & byteMark::brackets) {
     for (size_t at = 0; at < code.size(); ++at) {
       long step = bracketStep(code[at]);
       if (step > 0 && ++depth == 1 && keeping) {
-        keep(code.substr(from, at + 1 - from));
+        keep(code.substr(from, at + 1 - from), blanked);
         keeping = false;
       } else if (step < 0 && --depth <= 0 && !keeping) {
         keeping = true;
@@ -163,11 +175,28 @@ void pieceFacts::appendCode(std::string_view code, long& depth) const {
     }
   }
   if (keeping) {
-    keep(code.substr(from));
-    keep(" ");
+    keep(code.substr(from), blanked);
+    keep(" ", false);
   }
 }
 
-void pieceFacts::keep(std::string_view code) const {
-  code_.append(code.substr(0, codeLimit - std::min(codeLimit, code_.size())));
+// Runs of blanks in code that comments were blanked out of count as one,
+// so that comments do not use the room that code needs.
+void pieceFacts::keep(std::string_view code, bool blanked) const {
+  if (!blanked) {
+    code_.append(code.data(), std::min(code.size(), codeLimit - std::min(codeLimit, code_.size())));
+    return;
+  }
+  size_t at = 0;
+  while (at < code.size() && code_.size() < codeLimit) {
+    if (isBlank(code[at])) {
+      if (code_.empty() || code_.back() != ' ') code_.push_back(' ');
+      while (at < code.size() && isBlank(code[at])) ++at;
+      continue;
+    }
+    size_t end = at;
+    while (end < code.size() && !isBlank(code[end])) ++end;
+    code_.append(code.data() + at, std::min(end - at, codeLimit - code_.size()));
+    at = end;
+  }
 }

@@ -1,8 +1,8 @@
 // What the warning check knows of one piece: its lines, words and line
 // numbers, and their code ("code" is text with every comment and every
-// literal's inside blanked), which is worked out only when a rule first
-// asks for it. Most pieces warn of nothing, and most rules see that from a
-// byte the piece does not hold (byteMarks.h).
+// literal's inside blanked). Each line's telling bytes are found once, as
+// it comes (byteMarks.h); its code is worked out only when a rule asks for
+// it, and most rules see from the bytes alone that they do not apply.
 #pragma once
 
 #include <string>
@@ -46,16 +46,18 @@ class pieceFacts {
   // Each line but the last, in turn.
   void addLine(std::string_view line);
   // The view must live until the rules have run.
-  void setLastLine(std::string_view line) { lastLine_ = line; }
+  void setLastLine(std::string_view line);
+  // With its marks, already found.
+  void setLastLine(std::string_view line, unsigned marks);
 
-  std::string_view firstLine() const { return added_ ? std::string_view(first_) : lastLine_; }
+  std::string_view firstLine() const { return lines_ ? std::string_view(first_) : lastLine_; }
   std::string_view lastLine() const { return lastLine_; }
+  unsigned firstMarks() const;
   // Whether a line holds a byte of any of the byteMark marks, maybe in a
   // comment or a literal: its code can hold one only then.
-  bool firstMayHold(unsigned marks) const;
-  bool lastMayHold(unsigned marks) const;
-  bool mayHold(unsigned marks) const;  // any line
-  bool firstMayHoldText(std::string_view text) const;
+  bool firstMayHold(unsigned marks) const { return firstMarks() & marks; }
+  bool lastMayHold(unsigned marks) const { return lastMarks() & marks; }
+  bool mayHold(unsigned marks) const { return (earlierMarks() | lastMarks()) & marks; }
 
   std::string_view firstCode() const;
   std::string_view lastCode() const;
@@ -65,30 +67,44 @@ class pieceFacts {
   // starts.
   long lastDepth() const;
   // The code of all lines outside every bracket, parenthesis and brace (the
-  // outermost ones themselves stay), each line ended by a blank or a line
-  // feed.
+  // outermost ones themselves stay), each line ended by a blank.
   std::string_view code() const;
 
  private:
+  unsigned lastMarks() const {
+    if (!lastMarked_) {
+      lastMarks_ = marksOf(lastLine_);
+      lastMarked_ = true;
+    }
+    return lastMarks_;
+  }
+  unsigned earlierMarks() const;
+  unsigned storedMarks() const;
+  void foldLine(std::string_view line, unsigned marks) const;
   void foldStored() const;
-  void appendCode(std::string_view code, long& depth) const;
-  void keep(std::string_view code) const;
+  void appendCode(std::string_view code, unsigned marks, bool blanked, long& depth) const;
+  void keep(std::string_view code, bool blanked) const;
   void scanLast() const;
 
-  bool added_ = false;  // some line but the last; the first is in first_
+  unsigned lines_ = 0;  // lines before the last; the first is in first_
   std::string first_;
+  mutable unsigned firstMarks_ = 0;
+  mutable bool firstMarked_ = false;
+  mutable unsigned storedMarks_ = 0;
+  mutable bool storedMarked_ = true;
+  mutable unsigned foldedMarks_ = 0;  // of the lines of stored_ already folded
   // The lines after the first not folded yet, each ended by a line feed.
   mutable std::string stored_;
   std::string_view lastLine_;
+  mutable unsigned lastMarks_ = 0;
+  mutable bool lastMarked_ = false;
   bool startsInComment_ = false;
 
   // Worked out so far. Folding takes the lines into the scanner's state,
   // the depth and the code.
-  mutable int firstMarks_ = -1, lastMarks_ = -1, allMarks_ = -1;  // -1: not yet
   mutable codeScanner scanner_;
   mutable codeScanner firstScanner_, lastScanner_;
   mutable bool firstFolded_ = false;
-  mutable bool foldedAny_ = false;  // lines of stored_ are gone
   mutable long depth_ = 0;
   mutable std::string code_;
   mutable bool codeDone_ = false;  // code_ holds the last line too

@@ -11,6 +11,11 @@ namespace {
 // still counted, so that each #endif closes the right one.
 constexpr size_t openLimit = 4096;
 
+unsigned factIf(bool holds, unsigned fact) { return holds ? fact : 0; }
+
+// For the pieces that are few: every rule of their form is asked.
+constexpr pieceSketch unsketched{~0u, ~0u, ~0u};
+
 std::string labelOf(const std::string& srcname) {
   return srcname.empty() || srcname == "-" ? "<stdin>" : srcname;
 }
@@ -44,80 +49,170 @@ int conditionalStep(std::string_view directive) {
 // runs from the first blank to the next: quicker to find than the reader's
 // search from the start.
 std::string_view rebuiltSecondWord(std::string_view text) {
-  size_t blank = text.find(' ');
-  if (blank == std::string_view::npos) return {};
-  std::string_view rest = text.substr(blank + 1);
+  size_t start = 0;
+  if (text.substr(0, 7) == "extern ") start = 7;
+  else
+    while (start < text.size() && text[start++] != ' ') {
+    }
+  size_t end = start;
+  while (end < text.size() && text[end] != ' ') ++end;
+  return text.substr(start, end - start);
+}
+
+// The word after word 2 of such a line: word 3 is looked at only after
+// "extern".
+std::string_view rebuiltThirdWord(std::string_view text, std::string_view second) {
+  if (second != "extern") return {};
+  size_t end = static_cast<size_t>(second.data() + second.size() - text.data());
+  std::string_view rest = text.substr(std::min(end + 1, text.size()));
   return rest.substr(0, rest.find(' '));
 }
 
-std::string_view afterExtern(std::string_view second, const lineReader& in) {
-  return second == "extern" ? in.word(3) : std::string_view();
+bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// Word 2 of a line as it was read.
+std::string_view secondWordOf(std::string_view text) {
+  size_t at = 0;
+  for (int word = 1;; ++word) {
+    while (at < text.size() && isBlankOrTab(text[at])) ++at;
+    size_t start = at;
+    while (at < text.size() && !isBlankOrTab(text[at])) ++at;
+    if (word == 2 || start == at) return text.substr(start, at - start);
+  }
 }
 
 }  // namespace
 
 warningCheck::warningCheck(const runValues& vals, diagnostics& diag)
     : diag_(diag), source_(vals.srcname), label_(labelOf(vals.srcname)), lineMarkers_(vals.linenum) {
-  report(fresh(pieceForm::sourceName, false));
+  report(fresh(pieceForm::sourceName, false), unsketched);
 }
 
-// A marker-only piece needs the marker line and the line after it only.
-// The facts keep the first line, but not a marker line's words, nor word 3,
-// which matters only after "extern".
+// A marker-only piece needs the line after the marker, and the marker line
+// only when a comment follows the mark. A definition that no kind looks at
+// needs none of its lines.
 void warningCheck::lineDone(exportForm form, const lineReader& in) {
-  if (++lines_ == 1) {
-    startPiece(in);
-    bool marker = form == exportForm::markerOnly;
-    word2_.assign(marker ? in.word(2) : std::string_view());
-    word3_.assign(afterExtern(marker ? word2_ : rebuiltSecondWord(in.lineText()), in));
+  if (form == exportForm::markerOnly) {
+    markerLineDone(in);
+    return;
   }
-  if (form != exportForm::markerOnly || lines_ == 1) facts_.addLine(in.lineText());
-  else if (lines_ == 2) noteSecond(in.lineText(), in.lineNumber());
-  if (form != exportForm::markerOnly) facts_.last = in.lineNumber();
+  if (++lines_ == 1) startPiece(form, in.lineText(), in.lineNumber());
+  if (quiet_) return;
+  facts_.addLine(in.lineText());
+  facts_.last = in.lineNumber();
 }
 
-void warningCheck::startPiece(const lineReader& in) {
-  facts_.restart(false);
-  facts_.first = facts_.second = facts_.last = in.lineNumber();
+void warningCheck::markerLineDone(const lineReader& in) {
+  if (++lines_ == 2) noteSecond(in.lineText(), in.lineNumber());
+  if (lines_ != 1) return;
+  opened_ = in.lineNumber();
   conditional_ = 0;
+  secondLine_ = opened_;
+  secondBlank_ = true;
+  secondDirective_ = false;
+  markerComment_ = secondWordOf(in.lineText()).substr(0, 2) == "/*";
+  if (!markerComment_) return;
+  takeIn();
+  facts_.addLine(in.lineText());
+}
+
+bool warningCheck::linesMatter(exportForm form, std::string_view text) {
+  return form != exportForm::definition || definitionKindsLookAt(leadingWord(rebuiltSecondWord(text)));
+}
+
+// A piece that no kind looks at line by line is not taken in.
+void warningCheck::startPiece(exportForm form, std::string_view text, unsigned long number) {
+  quiet_ = !linesMatter(form, text);
+  opened_ = number;
+  if (!quiet_) takeIn();
+}
+
+void warningCheck::takeIn() {
+  facts_.restart(false);
+  facts_.first = facts_.second = facts_.last = opened_;
   facts_.secondBlank = true;
   facts_.secondDirective = false;
 }
 
+// Most pieces warn of nothing, and their first and last lines show it
+// before anything of them is gathered; a piece of one line is not even
+// taken in then.
 void warningCheck::pieceEnds(exportForm form, pieceEnd end, const lineReader& in) {
-  pieceFacts& p = facts_;
-  bool single = lines_ == 0;
-  if (single) startPiece(in);
+  unsigned long taken = lines_;
+  lines_ = 0;
   if (form == exportForm::markerOnly) {
-    if (lines_ == 1) noteSecond(in.lineText(), in.lineNumber());
-  } else if (!end.inputEnded) {
-    p.setLastLine(in.lineText());
+    markerEnds(taken, in);
+    return;
+  }
+  if (taken > 0 && quiet_ && !end.inputEnded) return;
+  std::string_view text = in.lineText();
+  bool declaration = form == exportForm::declaration;
+  bool closed = declaration && !end.inputEnded;
+  std::string_view first = taken == 0 ? text : quiet_ ? std::string_view() : facts_.firstLine();
+  std::string_view word2 = rebuiltSecondWord(first);
+  unsigned lastMarks = closed ? marksOf(text) : ~0u;
+  pieceSketch s{~0u, lastMarks, 0};
+  s.facts = factIf(closed, sketchFact::closed) |
+            factIf(closed && end.closed == text.size(), sketchFact::writtenWhole) |
+            factIf(end.inputEnded, sketchFact::inputEnded);
+  if (declaration) {
+    s.first = taken > 0 ? facts_.firstMarks() : lastMarks;
+    s.facts |= declarationFacts(word2, s.first);
+  } else {
+    bool matter = taken > 0 ? !quiet_ : linesMatter(form, text);
+    s.facts |= factIf(matter, sketchFact::linesMatter);
+  }
+  if (!someKindMayApply(pieceFormOf(form), s)) return;
+  if (taken == 0) opened_ = in.lineNumber();
+  if (taken == 0 || quiet_) takeIn();
+  pieceFacts& p = facts_;
+  if (!end.inputEnded) {
+    if (closed) p.setLastLine(text, lastMarks);
+    else p.setLastLine(text);
     p.last = in.lineNumber();
   }
-  p.word2 = form == exportForm::markerOnly ? std::string_view(word2_) : rebuiltSecondWord(p.firstLine());
-  p.word3 = single ? afterExtern(p.word2, in) : std::string_view(word3_);
+  p.word2 = word2;
+  p.word3 = declaration ? rebuiltThirdWord(first, word2) : std::string_view();
   p.form = pieceFormOf(form);
-  p.lead = form == exportForm::definition ? leadingWord(p.word2) : std::string_view();
+  p.lead = form == exportForm::definition ? leadingWord(word2) : std::string_view();
   p.inputEnded = end.inputEnded;
-  p.closed = form == exportForm::declaration && !end.inputEnded ? end.closed : pieceFacts::npos;
-  p.source = source_;
-  p.lineMarkers = lineMarkers_;
-  bool warned = report(p);
-  if (form == exportForm::markerOnly) trackConditional(warned);
-  lines_ = 0;
+  p.closed = closed ? end.closed : pieceFacts::npos;
+  report(p, s);
+}
+
+void warningCheck::markerEnds(unsigned long taken, const lineReader& in) {
+  if (taken == 1) noteSecond(in.lineText(), in.lineNumber());
+  pieceSketch s{~0u, ~0u, 0};
+  s.facts = factIf(!secondBlank_ && !secondDirective_, sketchFact::secondTaken) |
+            factIf(markerComment_, sketchFact::commentAfterMark);
+  bool warned = false;
+  if (someKindMayApply(pieceForm::markerOnly, s)) {
+    if (!markerComment_) takeIn();
+    pieceFacts& p = facts_;
+    p.second = secondLine_;
+    p.secondBlank = secondBlank_;
+    p.secondDirective = secondDirective_;
+    p.word2 = secondWordOf(p.firstLine());
+    p.word3 = p.lead = {};
+    p.form = pieceForm::markerOnly;
+    p.inputEnded = false;
+    p.closed = pieceFacts::npos;
+    warned = report(p, s);
+  }
+  trackConditional(warned);
 }
 
 void warningCheck::noteSecond(std::string_view text, unsigned long number) {
-  facts_.second = number;
+  secondLine_ = number;
   std::string_view start = trimBlanks(text);
-  facts_.secondBlank = start.empty();
-  facts_.secondDirective = !start.empty() && start[0] == '#';
-  conditional_ = facts_.secondDirective ? conditionalStep(start) : 0;
+  secondBlank_ = start.empty();
+  secondDirective_ = !start.empty() && start[0] == '#';
+  conditional_ = secondDirective_ ? conditionalStep(start) : 0;
 }
 
 void warningCheck::trackConditional(bool warned) {
   if (conditional_ > 0) {
-    if (open_.size() < openLimit) open_.push_back({facts_.second, warned});
+    if (open_.size() < openLimit) open_.push_back({secondLine_, warned});
     else ++deeper_;
   } else if (conditional_ < 0) {
     if (deeper_ > 0) --deeper_;
@@ -137,21 +232,21 @@ void warningCheck::blockLine(const lineReader& in, bool marked, unsigned long op
   p.first = in.lineNumber();
   p.word2 = in.word(2);
   p.setLastLine(in.lineText());
-  report(p);
+  report(p, unsketched);
 }
 
 void warningCheck::blockUnterminated(unsigned long opened) {
   pieceFacts& p = fresh(pieceForm::block, false);
   p.first = opened;
   p.inputEnded = true;
-  report(p);
+  report(p, unsketched);
 }
 
 void warningCheck::inputEnded() {
   for (const openConditional& c : open_) {
     if (c.warned) continue;
     fresh(pieceForm::conditional, false).first = c.line;
-    report(facts_);
+    report(facts_, unsketched);
   }
 }
 
@@ -162,14 +257,14 @@ void warningCheck::lineCopied(std::string_view line, unsigned long number, bool 
   pieceFacts& p = fresh(pieceForm::commentLine, inComment);
   p.first = number;
   p.setLastLine(line);
-  report(p);
+  report(p, unsketched);
 }
 
 void warningCheck::inputEndedInComment() {
   pieceFacts& p = fresh(pieceForm::leadingComment, false);
   p.first = 1;
   p.inputEnded = true;
-  report(p);
+  report(p, unsketched);
 }
 
 // The facts of a piece outside the export handlers: one line, or none.
@@ -189,20 +284,13 @@ pieceFacts& warningCheck::fresh(pieceForm form, bool inComment) {
 }
 
 // Gives whether the piece had a warning.
-bool warningCheck::report(const pieceFacts& p) {
-  const warningKind* kind = firstKind(p);
+bool warningCheck::report(const pieceFacts& p, const pieceSketch& s) {
+  const warningKind* kind = firstKind(p, s);
   if (!kind) return false;
-  std::string place = label_;
-  if (kind->line != reportedLine::none) {
-    unsigned long line = kind->line == reportedLine::first    ? p.first
-                         : kind->line == reportedLine::second ? p.second
-                                                              : p.last;
-    place += ":" + std::to_string(line);
-  }
-  std::string text = kind->text;
-  text += " [";
-  text += kind->name;
-  text += "]";
-  diag_.sourceWarning(place, text);
+  unsigned long line = kind->line == reportedLine::first    ? p.first
+                       : kind->line == reportedLine::second ? p.second
+                       : kind->line == reportedLine::last   ? p.last
+                                                            : 0;
+  diag_.sourceWarning(label_, line, kind->text, kind->name);
   return true;
 }

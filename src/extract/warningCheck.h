@@ -11,6 +11,7 @@
 #include "extract/codeScan.h"
 #include "extract/extractor.h"
 #include "extract/pieceFacts.h"
+#include "extract/warningKinds.h"
 #include "setup/commentCopy.h"
 
 class diagnostics;
@@ -38,11 +39,15 @@ class warningCheck final : public commentCopyWatch {
   void inputEndedInComment() override;
 
  private:
-  void startPiece(const lineReader& in);
+  void startPiece(exportForm form, std::string_view text, unsigned long number);
+  void takeIn();
   void noteSecond(std::string_view text, unsigned long number);
   void trackConditional(bool warned);
   pieceFacts& fresh(pieceForm form, bool inComment);
-  bool report(const pieceFacts& p);
+  bool report(const pieceFacts& p, const pieceSketch& s);
+  void markerEnds(unsigned long taken, const lineReader& in);
+  void markerLineDone(const lineReader& in);
+  static bool linesMatter(exportForm form, std::string_view text);
 
   diagnostics& diag_;
   const std::string source_;
@@ -55,7 +60,13 @@ class warningCheck final : public commentCopyWatch {
 
   // The piece under way, while it takes further lines.
   unsigned long lines_ = 0;
-  std::string word2_, word3_;  // the first line's, once it is gone
+  bool quiet_ = false;  // no kind looks at this piece's lines
+  unsigned long opened_ = 0;  // the line the piece began on
+  // A marker-only piece: whether a comment follows its mark, and the line
+  // after it.
+  bool markerComment_ = false;
+  unsigned long secondLine_ = 0;
+  bool secondBlank_ = true, secondDirective_ = false;
   int conditional_ = 0;  // 1: its second line opens a conditional, -1: closes one
 
   // The conditionals that marker-only lines exported and no exported

@@ -1,5 +1,6 @@
 #include "extract/warningKinds.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <iterator>
 
@@ -187,15 +188,27 @@ bool directive(const pieceFacts& p) { return startsWith(p.word2, "#"); }
 
 // The head ends at the first "(" or "=" of the EXPORT line.
 bool staticDeclaration(const pieceFacts& p) {
-  if (!p.firstMayHoldText("static")) return false;
+  if (!p.firstMayHold(byteMark::ic)) return false;
   std::string_view code = p.firstCode();
   return hasWord(code.substr(0, findAny(code, "(=")), "static");
 }
 
+// The words that begin a statement or a definition of C++ that extern
+// cannot stand before.
+bool beginsNoDeclaration(std::string_view name) {
+  switch (name.size()) {
+    case 2: return name == "if";
+    case 3: return name == "for";
+    case 5: return name == "using" || name == "while";
+    case 6: return name == "return" || name == "switch";
+    case 9: return name == "namespace" || name == "constexpr" || name == "consteval";
+    default: return false;
+  }
+}
+
 bool notADeclaration(const pieceFacts& p) {
   if (startsWith(p.word2, "[[") || (p.word2 == "extern" && startsWith(p.word3, "[["))) return true;
-  return oneOf(leadingName(p.word2), {"using", "namespace", "return", "if", "for", "while", "switch",
-                                      "constexpr", "consteval"});
+  return beginsNoDeclaration(leadingName(p.word2));
 }
 
 bool qualifiedName(const pieceFacts& p) {
@@ -232,7 +245,7 @@ bool commentSwallows(const pieceFacts& p) {
 
 // Only a line written whole keeps its "=": a cut one ends before it.
 bool initializerKept(const pieceFacts& p) {
-  if (p.closed == npos || !p.lastMayHold(byteMark::equals)) return false;
+  if (p.closed != p.lastLine().size() || !p.lastMayHold(byteMark::equals)) return false;
   std::string_view written = p.lastCode().substr(0, p.closed);
   if (written.find('=') == npos) return false;
   size_t paren = written.rfind(')');
@@ -257,7 +270,7 @@ bool lostDeclarators(const pieceFacts& p) {
 }
 
 bool bodyCopied(const pieceFacts& p) {
-  if ((!structLike(p.lead) && p.lead != "const") || !p.mayHold(byteMark::openBrace)) return false;
+  if (!definitionKindsLookAt(p.lead) || !p.mayHold(byteMark::openBrace)) return false;
   std::string_view code = p.code();
   size_t brace = code.find('{');
   return brace != npos && followsParameterList(code.substr(0, brace));
@@ -335,65 +348,109 @@ using line = reportedLine;
 
 const warningKind kinds[] = {
     {"directive", "the header gets \"extern\" before the directive; put EXPORT alone on the line above it",
-     line::first, declaration, directive},
+     line::first, declaration,
+     byteMark::hash, 0, 0, directive},
     {"static", "the header gets \"extern static\", which no compiler takes; drop \"static\" or the mark",
-     line::first, declaration, staticDeclaration},
+     line::first, declaration,
+     byteMark::ic, 0, 0, staticDeclaration},
     {"not-a-declaration",
      "the header gets \"extern\" before what is no declaration; mark declarations only, with any attribute after the name",
-     line::first, declaration, notADeclaration},
+     line::first, declaration,
+     0, 0, sketchFact::maybeNoDeclaration, notADeclaration},
     {"qualified-name",
      "the header gets an extern member definition, which is not C++; mark the member's declaration in its class instead",
-     line::first, declaration, qualifiedName},
+     line::first, declaration,
+     byteMark::colon, 0, 0, qualifiedName},
     {"head-brace", "the header gets the body's \"{\" before the added \";\"; put the \"{\" on a line of its own",
-     line::last, declaration, headBrace},
+     line::last, declaration,
+     0, byteMark::openBrace, sketchFact::closed, headBrace},
     {"split-head",
      "the header gets \"extern\" and the type, but not the name on the next line; keep the name on the EXPORT line",
-     line::first, declaration, splitHead},
+     line::first, declaration,
+     0, 0, sketchFact::headMayLack, splitHead},
     {"comment-swallows", "the added \";\" lands in the \"//\" comment; put the comment on a line of its own",
-     line::last, declaration, commentSwallows},
+     line::last, declaration,
+     0, byteMark::slash, sketchFact::closed, commentSwallows},
     {"initializer-kept",
      "the header keeps the initializer, which makes the extern a definition; write the head on one line, with no \"operator\" in its name",
-     line::last, declaration, initializerKept},
+     line::last, declaration,
+     0, byteMark::equals, sketchFact::writtenWhole, initializerKept},
     {"lost-declarators", "only the first name reaches the header; export each name on a line of its own",
-     line::last, declaration, lostDeclarators},
+     line::last, declaration,
+     0, byteMark::equals | byteMark::comma, sketchFact::closed, lostDeclarators},
     {"body-copied",
      "the body is copied into the header and defined again in every unit that includes it; write \"EXPORT extern\" to export the declaration only",
-     line::first, definition, bodyCopied},
+     line::first, definition,
+     0, 0, sketchFact::linesMatter, bodyCopied},
     {"object-defined",
      "the header defines the object in every unit that includes it; export the type alone and declare the object with \"EXPORT extern\"",
-     line::first, definition, objectDefined},
+     line::first, definition,
+     0, 0, sketchFact::linesMatter, objectDefined},
     {"swallowed-line",
      "the marker on the line before takes this line, which is no directive, and the header gets nothing of it; mark this line itself",
-     line::second, markerOnly, swallowedLine},
+     line::second, markerOnly,
+     0, 0, sketchFact::secondTaken, swallowedLine},
     {"ignored-text", "the text after the comment of a marker line is ignored; put it on a line of its own",
-     line::first, markerOnly, ignoredText},
+     line::first, markerOnly,
+     0, 0, sketchFact::commentAfterMark, ignoredText},
     {"open-conditional", "the header's own closing #endif closes this conditional; export its #endif too",
-     line::first, bit(form::conditional), openConditional},
+     line::first, bit(form::conditional),
+     0, 0, 0, openConditional},
     {"block-object",
      "inside \"#ifndef EXPORT\" the mark is dropped and the header defines the object; write \"extern\" in front of it",
-     line::first, bit(form::blockLine), blockObject},
+     line::first, bit(form::blockLine),
+     byteMark::semicolon, 0, 0, blockObject},
     {"comment-copied",
      "the leading comment copy takes this line for its \"//\" and the header gets its code; end the leading comment with a blank line",
-     line::first, bit(form::commentLine), commentCopied},
+     line::first, bit(form::commentLine),
+     0, 0, 0, commentCopied},
     {"unterminated", "input ends before this is closed and the header stops there; close it", line::first,
-     declaration | definition | bit(form::block) | bit(form::leadingComment), unterminated},
+     declaration | definition | bit(form::block) | bit(form::leadingComment),
+     0, 0, sketchFact::inputEnded, unterminated},
     {"line-marker-name",
      "compilers read a backslash or a double quote in a #line name as an escape; name the source with \"/\" and without quotes",
-     line::none, bit(form::sourceName), lineMarkerName},
+     line::none, bit(form::sourceName),
+     0, 0, 0, lineMarkerName},
 };
 
+static_assert(byteMark::ic < 0x10000, "marks that do not fit in their place of a packed word");
+
+// What a kind needs and what a piece shows, each as one word: the marks of
+// the first line, those of the last and the sketch facts side by side.
+constexpr std::uint64_t packed(unsigned first, unsigned last, unsigned facts) {
+  return std::uint64_t(first & 0xffff) | std::uint64_t(last & 0xffff) << 16 | std::uint64_t(facts) << 32;
+}
+
 // The kinds that look at each form, in the table's order, so that a piece
-// is offered only to those.
+// is offered only to those, with what each needs. For the question whether
+// any kind may apply: the needs of the kinds that need one thing each,
+// gathered in one word; those of the others, one by one; and whether a
+// kind needs nothing at all.
 struct kindsByForm {
   const warningKind* of[pieceFormCount][std::size(kinds)] = {};
+  std::uint64_t needs[pieceFormCount][std::size(kinds)] = {};
+  size_t count[pieceFormCount] = {};
+  std::uint64_t singles[pieceFormCount] = {};
+  std::uint64_t several[pieceFormCount][std::size(kinds)] = {};
+  size_t severalCount[pieceFormCount] = {};
+  bool alwaysAsked[pieceFormCount] = {};
 };
+
+bool oneBit(std::uint64_t w) { return w && !(w & (w - 1)); }
 
 kindsByForm sortKinds() {
   kindsByForm sorted;
   for (unsigned f = 0; f < pieceFormCount; ++f) {
-    size_t n = 0;
-    for (const warningKind& k : kinds)
-      if (k.forms & (1u << f)) sorted.of[f][n++] = &k;
+    size_t& n = sorted.count[f];
+    for (const warningKind& k : kinds) {
+      if (!(k.forms & (1u << f))) continue;
+      std::uint64_t needs = packed(k.firstNeeds, k.lastNeeds, k.factsNeeded);
+      sorted.needs[f][n] = needs;
+      sorted.of[f][n++] = &k;
+      if (!needs) sorted.alwaysAsked[f] = true;
+      else if (oneBit(needs)) sorted.singles[f] |= needs;
+      else sorted.several[f][sorted.severalCount[f]++] = needs;
+    }
   }
   return sorted;
 }
@@ -402,10 +459,31 @@ const kindsByForm byForm = sortKinds();
 
 }  // namespace
 
-const warningKind* firstKind(const pieceFacts& p) {
-  for (const warningKind* k : byForm.of[static_cast<unsigned>(p.form)]) {
-    if (!k) break;
-    if (k->applies(p)) return k;
-  }
+unsigned declarationFacts(std::string_view word2, unsigned firstMarks) {
+  bool maybeNoDeclaration = startsWith(word2, "[") || word2 == "extern" || beginsNoDeclaration(leadingName(word2));
+  bool headMayLack = !(firstMarks & (byteMark::openParen | byteMark::semicolon | byteMark::equals)) ||
+                     (firstMarks & byteMark::nonCode);
+  return (maybeNoDeclaration ? sketchFact::maybeNoDeclaration : 0u) | (headMayLack ? sketchFact::headMayLack : 0u);
+}
+
+// Only body-copied and object-defined look at a definition's lines, and
+// only at those of definitions with these leads.
+bool definitionKindsLookAt(std::string_view lead) { return structLike(lead) || lead == "const"; }
+
+bool someKindMayApply(pieceForm form, const pieceSketch& s) {
+  unsigned f = static_cast<unsigned>(form);
+  std::uint64_t shows = packed(s.first, s.last, s.facts);
+  if (byForm.alwaysAsked[f] || (shows & byForm.singles[f])) return true;
+  for (size_t i = 0; i < byForm.severalCount[f]; ++i)
+    if ((shows & byForm.several[f][i]) == byForm.several[f][i]) return true;
+  return false;
+}
+
+const warningKind* firstKind(const pieceFacts& p, const pieceSketch& s) {
+  unsigned f = static_cast<unsigned>(p.form);
+  std::uint64_t shows = packed(s.first, s.last, s.facts);
+  for (size_t i = 0; i < byForm.count[f]; ++i)
+    if ((shows & byForm.needs[f][i]) == byForm.needs[f][i] && byForm.of[f][i]->applies(p))
+      return byForm.of[f][i];
   return nullptr;
 }

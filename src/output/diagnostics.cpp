@@ -18,6 +18,7 @@ std::string diagnostics::phaseText() const {
 // Standard error is unbuffered: each line leaves in one write, and a failure
 // to write it has nowhere to be reported.
 void diagnostics::writeLine(const std::string& line) {
+  flushWarnings();
   std::string stored = line + "\r\n";
   standardError_.writeAll(stored.data(), stored.size());
 }
@@ -42,11 +43,29 @@ void diagnostics::warn(std::string_view message, int reason) {
   sourceFailed_ = true;
 }
 
-void diagnostics::sourceWarning(std::string_view place, std::string_view text) {
-  std::string line(place);
-  line += ": warning: ";
-  line += text;
-  writeLine(line);
+namespace {
+constexpr size_t warningBlock = 16 * 1024;
+}
+
+void diagnostics::sourceWarning(std::string_view source, unsigned long line, std::string_view text,
+                                std::string_view kind) {
+  warnings_ += source;
+  if (line) {
+    warnings_ += ':';
+    warnings_ += std::to_string(line);
+  }
+  warnings_ += ": warning: ";
+  warnings_ += text;
+  warnings_ += " [";
+  warnings_ += kind;
+  warnings_ += "]\r\n";
+  if (warnings_.size() >= warningBlock) flushWarnings();
+}
+
+void diagnostics::flushWarnings() {
+  if (warnings_.empty()) return;
+  standardError_.writeAll(warnings_.data(), warnings_.size());
+  warnings_.clear();
 }
 
 void diagnostics::usageError(std::string_view argument) {

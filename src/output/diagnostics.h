@@ -20,6 +20,9 @@ constexpr int noReason = -1;
 class diagnostics {
  public:
   diagnostics(std::string invocation, byteOutput& standardError);
+  ~diagnostics() { flushWarnings(); }
+  diagnostics(const diagnostics&) = delete;
+  diagnostics& operator=(const diagnostics&) = delete;
 
   void setPhase(runPhase phase) { phase_ = phase; }
   void countLinesWith(const unsigned long* linesRead) { linesRead_ = linesRead; }
@@ -31,9 +34,14 @@ class diagnostics {
   // last resort.
   void reportFatal(std::string_view message, int reason = noReason);
   void warn(std::string_view message, int reason);
-  // A -W warning about the source: "PLACE: warning: TEXT", PLACE being the
-  // source name and, mostly, the line.
-  void sourceWarning(std::string_view place, std::string_view text);
+  // A -W warning about the source. Warnings are held back in a block
+  // and leave before anything else is written to standard error, before the
+  // compare tool starts and when the run ends, so that their order with
+  // everything else stays and a module with many costs few writes.
+  // "SOURCE:LINE: warning: TEXT [KIND]", without ":LINE" when line is 0.
+  void sourceWarning(std::string_view source, unsigned long line, std::string_view text,
+                     std::string_view kind);
+  void flushWarnings();
   void usageError(std::string_view argument);
   [[noreturn]] void allocationFailure(int reason);
 
@@ -48,6 +56,7 @@ class diagnostics {
   runPhase phase_ = runPhase::setup;
   const unsigned long* linesRead_ = nullptr;
   bool sourceFailed_ = false;
+  std::string warnings_;
 };
 
 // The message text with %s replaced by a name.
