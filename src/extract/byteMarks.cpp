@@ -146,38 +146,59 @@ HEXPORT_SSSE3 unsigned marksSsse3(std::string_view s) {
   return heldMarks(w);
 }
 
-// Thirty-two bytes at a step, for lines at least that long.
-HEXPORT_AVX2 void marks32(__m256i tables[4], __m256i held[2], unsigned& pairs, const char* p, bool iBefore) {
-  __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+struct wideMarks {
+  __m256i tables[4];
+  __m256i held[2];
+  unsigned pairs = 0;
+};
+
+// Thirty-two bytes; iBefore has a bit for each byte that follows an "i".
+HEXPORT_AVX2 void marks32(wideMarks& w, __m256i v, unsigned iBefore) {
   __m256i nibble = _mm256_set1_epi8(0x0f);
   __m256i lo = _mm256_and_si256(v, nibble);
   __m256i hi = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
-  held[0] = _mm256_or_si256(held[0], _mm256_and_si256(_mm256_shuffle_epi8(tables[0], lo), _mm256_shuffle_epi8(tables[1], hi)));
-  held[1] = _mm256_or_si256(held[1], _mm256_and_si256(_mm256_shuffle_epi8(tables[2], lo), _mm256_shuffle_epi8(tables[3], hi)));
-  unsigned i = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('i'))));
+  w.held[0] = _mm256_or_si256(w.held[0], _mm256_and_si256(_mm256_shuffle_epi8(w.tables[0], lo),
+                                                           _mm256_shuffle_epi8(w.tables[1], hi)));
+  w.held[1] = _mm256_or_si256(w.held[1], _mm256_and_si256(_mm256_shuffle_epi8(w.tables[2], lo),
+                                                           _mm256_shuffle_epi8(w.tables[3], hi)));
   unsigned c = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('c'))));
-  pairs |= ((i << 1) | unsigned(iBefore)) & c;
+  w.pairs |= iBefore & c;
 }
 
+HEXPORT_AVX2 unsigned iMask(__m256i v) {
+  return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('i'))));
+}
+
+// Lines from 16 bytes up, 32 bytes at a step; the last step, or the only
+// one of a line shorter than 32 bytes, is made of the line's first and last
+// sixteen bytes, which may overlap: marks only gather, so seeing a byte
+// twice changes nothing.
 HEXPORT_AVX2 unsigned marksAvx2(std::string_view s) {
-  __m256i tables[4] = {_mm256_load_si256(reinterpret_cast<const __m256i*>(byNibble.low[0])),
-                       _mm256_load_si256(reinterpret_cast<const __m256i*>(byNibble.high[0])),
-                       _mm256_load_si256(reinterpret_cast<const __m256i*>(byNibble.low[1])),
-                       _mm256_load_si256(reinterpret_cast<const __m256i*>(byNibble.high[1]))};
-  __m256i held[2] = {_mm256_setzero_si256(), _mm256_setzero_si256()};
-  unsigned pairs = 0;
+  wideMarks w;
+  for (int t = 0; t < 4; ++t)
+    w.tables[t] = _mm256_load_si256(reinterpret_cast<const __m256i*>(t % 2 ? byNibble.high[t / 2] : byNibble.low[t / 2]));
+  w.held[0] = w.held[1] = _mm256_setzero_si256();
   const char* p = s.data();
   size_t at = 0;
-  for (; at + 32 <= s.size(); at += 32) marks32(tables, held, pairs, p + at, at > 0 && p[at - 1] == 'i');
-  if (at < s.size()) {
-    at = s.size() - 32;
-    marks32(tables, held, pairs, p + at, p[at - 1] == 'i');
+  for (; at + 32 <= s.size(); at += 32) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at));
+    marks32(w, v, iMask(v) << 1 | unsigned(at > 0 && p[at - 1] == 'i'));
   }
-  wideState w;
-  w.held0 = _mm_or_si128(_mm256_castsi256_si128(held[0]), _mm256_extracti128_si256(held[0], 1));
-  w.held1 = _mm_or_si128(_mm256_castsi256_si128(held[1]), _mm256_extracti128_si256(held[1], 1));
-  w.pairs = pairs;
-  return heldMarks(w);
+  if (at < s.size()) {
+    // Each half follows its own byte before.
+    size_t low = at + 16 <= s.size() ? at : s.size() - 16;
+    size_t high = s.size() - 16;
+    __m256i v = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + high),
+                                    reinterpret_cast<const __m128i*>(p + low));
+    unsigned before = (iMask(v) << 1) & ~(1u << 16);
+    before |= unsigned(low > 0 && p[low - 1] == 'i') | unsigned(high > 0 && p[high - 1] == 'i') << 16;
+    marks32(w, v, before);
+  }
+  wideState out;
+  out.held0 = _mm_or_si128(_mm256_castsi256_si128(w.held[0]), _mm256_extracti128_si256(w.held[0], 1));
+  out.held1 = _mm_or_si128(_mm256_castsi256_si128(w.held[1]), _mm256_extracti128_si256(w.held[1], 1));
+  out.pairs = w.pairs;
+  return heldMarks(out);
 }
 
 const bool hasSsse3 = __builtin_cpu_supports("ssse3");
@@ -189,7 +210,7 @@ const bool hasAvx2 = __builtin_cpu_supports("avx2");
 unsigned marksOf(std::string_view line) {
 #if defined(HEXPORT_SSSE3)
   if (!baselineOnly) {
-    if (line.size() >= 32 && hasAvx2) return marksAvx2(line);
+    if (line.size() >= 16 && hasAvx2) return marksAvx2(line);
     if (hasSsse3) return marksSsse3(line);
   }
 #endif

@@ -25,21 +25,34 @@ bool mayHoldNonCode(std::string_view s) {
   return false;
 }
 
+namespace {
+
+struct startTable {
+  bool of[256] = {};
+  constexpr startTable() { of['/'] = of['"'] = of['\''] = true; }
+};
+// The bytes that may start a comment or a literal.
+constexpr startTable starts;
+
+}  // namespace
+
 lineCode codeScanner::scan(std::string_view line) {
   if (!inComment_ && !mayHoldNonCode(line)) return {line};
-  masked_.assign(line);
+  masked_.assign(line.data(), line.size());
   lineCode result;
-  size_t i = 0;
-  while (i < masked_.size()) {
+  size_t i = 0, n = masked_.size();
+  while (i < n) {
     if (inComment_) {
       i = blankComment(i);
       continue;
     }
+    while (i < n && !starts.of[static_cast<unsigned char>(masked_[i])]) ++i;
+    if (i == n) break;
     char c = masked_[i];
-    char next = i + 1 < masked_.size() ? masked_[i + 1] : '\0';
+    char next = i + 1 < n ? masked_[i + 1] : '\0';
     if (c == '/' && next == '/') {
       result.lineComment = i;
-      masked_.replace(i, npos, masked_.size() - i, ' ');
+      std::memset(&masked_[i], ' ', n - i);
       break;
     }
     if (c == '/' && next == '*') {
@@ -65,7 +78,7 @@ void codeScanner::pass(std::string_view line) {
 size_t codeScanner::blankComment(size_t at) {
   size_t end = masked_.find("*/", at);
   size_t stop = end == npos ? masked_.size() : end + 2;
-  for (size_t i = at; i < stop; ++i) masked_[i] = ' ';
+  if (stop > at) std::memset(&masked_[at], ' ', stop - at);
   if (end != npos) inComment_ = false;
   return stop;
 }

@@ -1,18 +1,23 @@
 #include "extract/pieceFacts.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
-// Bytes of lines kept unfolded, and of code kept. A real piece never comes
-// near either; past them a piece that never ends is folded as it comes,
-// and only its head and the text after its braces matter to the rules.
-constexpr size_t storeLimit = 16 * 1024;
+// Bytes of code kept, far beyond what a real piece has outside brackets.
 constexpr size_t codeLimit = 16 * 1024;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 }  // namespace
+
+void byteBlock::append(std::string_view s) {
+  if (!bytes_) bytes_.reset(new char[room_]);
+  size_t n = std::min(s.size(), room_ - size_);
+  if (n > 0) std::memcpy(bytes_.get() + size_, s.data(), n);
+  size_ += n;
+}
 
 void pieceFacts::restart(bool inComment) {
   lines_ = 0;
@@ -27,17 +32,19 @@ void pieceFacts::restart(bool inComment) {
   scanner_.restart(inComment);
   firstFolded_ = false;
   depth_ = 0;
-  code_.clear();
+  codeSize_ = 0;
   codeDone_ = firstDone_ = lastDone_ = false;
 }
 
 void pieceFacts::addLine(std::string_view line) {
   if (lines_++ == 0) {
-    first_.assign(line.data(), line.size());
+    first_.clear();
+    first_.append(line);
     return;
   }
   if (stored_.size() + line.size() >= storeLimit) foldStored();
-  stored_.append(line.data(), line.size()).push_back('\n');
+  stored_.append(line);
+  stored_.push('\n');
   storedMarked_ = false;
 }
 
@@ -55,7 +62,7 @@ void pieceFacts::setLastLine(std::string_view line, unsigned marks) {
 unsigned pieceFacts::firstMarks() const {
   if (!lines_) return lastMarks();
   if (!firstMarked_) {
-    firstMarks_ = marksOf(first_);
+    firstMarks_ = marksOf(first_.view());
     firstMarked_ = true;
   }
   return firstMarks_;
@@ -65,7 +72,7 @@ unsigned pieceFacts::firstMarks() const {
 // only when a rule asks.
 unsigned pieceFacts::storedMarks() const {
   if (!storedMarked_) {
-    storedMarks_ = marksOf(stored_);
+    storedMarks_ = marksOf(stored_.view());
     storedMarked_ = true;
   }
   return storedMarks_;
@@ -78,9 +85,9 @@ unsigned pieceFacts::earlierMarks() const {
 std::string_view pieceFacts::firstCode() const {
   if (!lines_) return lastCode();
   if (firstDone_) return firstCode_;
-  if (!startsInComment_ && !(firstMarks() & byteMark::nonCode)) return first_;
+  if (!startsInComment_ && !(firstMarks() & byteMark::nonCode)) return first_.view();
   firstScanner_.restart(startsInComment_);
-  firstCode_.assign(firstScanner_.scan(first_).code);
+  firstCode_.assign(firstScanner_.scan(first_.view()).code);
   firstDone_ = true;
   return firstCode_;
 }
@@ -101,13 +108,13 @@ long pieceFacts::lastDepth() const {
 }
 
 std::string_view pieceFacts::code() const {
-  if (codeDone_) return code_;
+  if (codeDone_) return {code_.get(), codeSize_};
   foldStored();
   long depth = depth_;
   std::string_view last = lastCode();
   appendCode(last, lastMarks(), last.data() != lastLine_.data(), depth);
   codeDone_ = true;
-  return code_;
+  return {code_.get(), codeSize_};
 }
 
 // Only a "/" can open or close a block comment, so without one among the
@@ -129,18 +136,19 @@ void pieceFacts::scanLast() const {
 // run; without a bracket either, all of them stay or go together.
 void pieceFacts::foldStored() const {
   if (lines_ > 0 && !firstFolded_) {
-    foldLine(first_, firstMarks());
+    foldLine(first_.view(), firstMarks());
     firstFolded_ = true;
   }
   if (stored_.empty()) return;
   unsigned marks = storedMarks();
   foldedMarks_ |= marks;
   if (!scanner_.inComment() && !(marks & byteMark::nonCode)) {
-    appendCode(stored_, marks, false, depth_);
+    appendCode(stored_.view(), marks, false, depth_);
   } else {
-    for (size_t from = 0; from < stored_.size();) {
-      size_t lf = stored_.find('\n', from);
-      std::string_view line = std::string_view(stored_).substr(from, lf - from);
+    std::string_view stored = stored_.view();
+    for (size_t from = 0; from < stored.size();) {
+      size_t lf = stored.find('\n', from);
+      std::string_view line = stored.substr(from, lf - from);
       foldLine(line, marksOf(line));
       from = lf + 1;
     }
@@ -184,19 +192,26 @@ void pieceFacts::appendCode(std::string_view code, unsigned marks, bool blanked,
 // so that comments do not use the room that code needs.
 void pieceFacts::keep(std::string_view code, bool blanked) const {
   if (!blanked) {
-    code_.append(code.data(), std::min(code.size(), codeLimit - std::min(codeLimit, code_.size())));
+    keepBytes(code.data(), code.size());
     return;
   }
   size_t at = 0;
-  while (at < code.size() && code_.size() < codeLimit) {
+  while (at < code.size()) {
     if (isBlank(code[at])) {
-      if (code_.empty() || code_.back() != ' ') code_.push_back(' ');
+      if (codeSize_ == 0 || code_[codeSize_ - 1] != ' ') keepBytes(" ", 1);
       while (at < code.size() && isBlank(code[at])) ++at;
       continue;
     }
     size_t end = at;
     while (end < code.size() && !isBlank(code[end])) ++end;
-    code_.append(code.data() + at, std::min(end - at, codeLimit - code_.size()));
+    keepBytes(code.data() + at, end - at);
     at = end;
   }
+}
+
+void pieceFacts::keepBytes(const char* from, size_t n) const {
+  if (!code_) code_.reset(new char[codeLimit]);
+  n = std::min(n, codeLimit - codeSize_);
+  if (n > 0) std::memcpy(code_.get() + codeSize_, from, n);
+  codeSize_ += n;
 }

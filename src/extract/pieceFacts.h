@@ -5,6 +5,7 @@
 // it, and most rules see from the bytes alone that they do not apply.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,9 +25,32 @@ enum class pieceForm {
 };
 constexpr unsigned pieceFormCount = static_cast<unsigned>(pieceForm::sourceName) + 1;
 
+// Bytes copied into a block that is allocated once and kept: a piece makes
+// many small copies, and the block's room is known.
+class byteBlock {
+ public:
+  explicit byteBlock(size_t room) : room_(room) {}
+  void clear() { size_ = 0; }
+  // Never more than the room that is left.
+  void append(std::string_view s);
+  void push(char c) { append(std::string_view(&c, 1)); }
+  std::string_view view() const { return {bytes_.get(), size_}; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  size_t size_ = 0;
+  size_t room_;
+};
+
 class pieceFacts {
  public:
   static constexpr size_t npos = std::string_view::npos;
+  // Lines kept unfolded: a real piece never comes near; past it a piece
+  // that never ends is folded as it comes, and only its head and the text
+  // after its braces matter to the rules.
+  static constexpr size_t storeLimit = 16 * 1024;
 
   pieceForm form = pieceForm::declaration;
   unsigned long first = 0;   // the line that opened the piece
@@ -50,7 +74,7 @@ class pieceFacts {
   // With its marks, already found.
   void setLastLine(std::string_view line, unsigned marks);
 
-  std::string_view firstLine() const { return lines_ ? std::string_view(first_) : lastLine_; }
+  std::string_view firstLine() const { return lines_ ? first_.view() : lastLine_; }
   std::string_view lastLine() const { return lastLine_; }
   unsigned firstMarks() const;
   // Whether a line holds a byte of any of the byteMark marks, maybe in a
@@ -84,17 +108,21 @@ class pieceFacts {
   void foldStored() const;
   void appendCode(std::string_view code, unsigned marks, bool blanked, long& depth) const;
   void keep(std::string_view code, bool blanked) const;
+  void keepBytes(const char* from, size_t n) const;
   void scanLast() const;
 
+  static constexpr size_t lineRoom = 2048;  // a line is never longer
+  static constexpr size_t storeRoom = storeLimit + lineRoom;
+
   unsigned lines_ = 0;  // lines before the last; the first is in first_
-  std::string first_;
+  byteBlock first_{lineRoom};
   mutable unsigned firstMarks_ = 0;
   mutable bool firstMarked_ = false;
   mutable unsigned storedMarks_ = 0;
   mutable bool storedMarked_ = true;
   mutable unsigned foldedMarks_ = 0;  // of the lines of stored_ already folded
   // The lines after the first not folded yet, each ended by a line feed.
-  mutable std::string stored_;
+  mutable byteBlock stored_{storeRoom};
   std::string_view lastLine_;
   mutable unsigned lastMarks_ = 0;
   mutable bool lastMarked_ = false;
@@ -106,7 +134,10 @@ class pieceFacts {
   mutable codeScanner firstScanner_, lastScanner_;
   mutable bool firstFolded_ = false;
   mutable long depth_ = 0;
-  mutable std::string code_;
+  // The code kept so far, in a block of its own: it is built a few bytes
+  // at a time for most pieces.
+  mutable std::unique_ptr<char[]> code_;
+  mutable size_t codeSize_ = 0;
   mutable bool codeDone_ = false;  // code_ holds the last line too
   mutable std::string firstCode_;
   mutable bool firstDone_ = false;

@@ -149,7 +149,6 @@ void warningCheck::pieceEnds(exportForm form, pieceEnd end, const lineReader& in
   bool declaration = form == exportForm::declaration;
   bool closed = declaration && !end.inputEnded;
   std::string_view first = taken == 0 ? text : quiet_ ? std::string_view() : facts_.firstLine();
-  std::string_view word2 = rebuiltSecondWord(first);
   unsigned lastMarks = closed ? marksOf(text) : ~0u;
   pieceSketch s{~0u, lastMarks, 0};
   s.facts = factIf(closed, sketchFact::closed) |
@@ -157,12 +156,13 @@ void warningCheck::pieceEnds(exportForm form, pieceEnd end, const lineReader& in
             factIf(end.inputEnded, sketchFact::inputEnded);
   if (declaration) {
     s.first = taken > 0 ? facts_.firstMarks() : lastMarks;
-    s.facts |= declarationFacts(word2, s.first);
+    s.facts |= declarationFacts(first, s.first);
   } else {
     bool matter = taken > 0 ? !quiet_ : linesMatter(form, text);
     s.facts |= factIf(matter, sketchFact::linesMatter);
   }
   if (!someKindMayApply(pieceFormOf(form), s)) return;
+  std::string_view word2 = rebuiltSecondWord(first);
   if (taken == 0) opened_ = in.lineNumber();
   if (taken == 0 || quiet_) takeIn();
   pieceFacts& p = facts_;

@@ -316,7 +316,7 @@ bool ignoredText(const pieceFacts& p) {
 bool openConditional(const pieceFacts&) { return true; }
 
 bool blockObject(const pieceFacts& p) {
-  if (ledByKeyword(p.word2)) return false;
+  if (keyword(leadingWord(p.word2))) return false;
   std::string_view code = trimEnd(p.firstCode());
   return !code.empty() && code.back() == ';' && code.find('(') == npos && !hasWord(code, "extern");
 }
@@ -346,7 +346,7 @@ constexpr unsigned definition = bit(form::definition);
 constexpr unsigned markerOnly = bit(form::markerOnly);
 using line = reportedLine;
 
-const warningKind kinds[] = {
+constexpr warningKind kinds[] = {
     {"directive", "the header gets \"extern\" before the directive; put EXPORT alone on the line above it",
      line::first, declaration,
      byteMark::hash, 0, 0, directive},
@@ -436,9 +436,9 @@ struct kindsByForm {
   bool alwaysAsked[pieceFormCount] = {};
 };
 
-bool oneBit(std::uint64_t w) { return w && !(w & (w - 1)); }
+constexpr bool oneBit(std::uint64_t w) { return w && !(w & (w - 1)); }
 
-kindsByForm sortKinds() {
+constexpr kindsByForm sortKinds() {
   kindsByForm sorted;
   for (unsigned f = 0; f < pieceFormCount; ++f) {
     size_t& n = sorted.count[f];
@@ -455,28 +455,58 @@ kindsByForm sortKinds() {
   return sorted;
 }
 
-const kindsByForm byForm = sortKinds();
+constexpr kindsByForm byForm = sortKinds();
 
 }  // namespace
 
-unsigned declarationFacts(std::string_view word2, unsigned firstMarks) {
-  bool maybeNoDeclaration = startsWith(word2, "[") || word2 == "extern" || beginsNoDeclaration(leadingName(word2));
+unsigned declarationFacts(std::string_view firstLine, unsigned firstMarks) {
+  // Word 2 follows "extern " or, when it is "extern" itself, the leading
+  // blank. The words of beginsNoDeclaration, "extern" and "[[" begin with
+  // one of these bytes, and most words do not.
+  constexpr unsigned letters = 1u << ('c' - 'a') | 1u << ('e' - 'a') | 1u << ('f' - 'a') | 1u << ('i' - 'a') |
+                               1u << ('n' - 'a') | 1u << ('r' - 'a') | 1u << ('s' - 'a') | 1u << ('u' - 'a') |
+                               1u << ('w' - 'a');
+  size_t start = startsWith(firstLine, "extern ") ? 7 : 1;
+  char c = start < firstLine.size() ? firstLine[start] : '\0';
+  bool maybeNoDeclaration = false;
+  if (c == '[' || (c >= 'a' && c <= 'z' && (letters >> (c - 'a') & 1))) {
+    std::string_view word2 = firstLine.substr(start);
+    word2 = word2.substr(0, word2.find(' '));
+    maybeNoDeclaration = word2 == "extern" || beginsNoDeclaration(leadingName(word2));
+  }
   bool headMayLack = !(firstMarks & (byteMark::openParen | byteMark::semicolon | byteMark::equals)) ||
                      (firstMarks & byteMark::nonCode);
-  return (maybeNoDeclaration ? sketchFact::maybeNoDeclaration : 0u) | (headMayLack ? sketchFact::headMayLack : 0u);
+  return (maybeNoDeclaration || c == '[' ? sketchFact::maybeNoDeclaration : 0u) |
+         (headMayLack ? sketchFact::headMayLack : 0u);
 }
 
 // Only body-copied and object-defined look at a definition's lines, and
 // only at those of definitions with these leads.
 bool definitionKindsLookAt(std::string_view lead) { return structLike(lead) || lead == "const"; }
 
-bool someKindMayApply(pieceForm form, const pieceSketch& s) {
-  unsigned f = static_cast<unsigned>(form);
-  std::uint64_t shows = packed(s.first, s.last, s.facts);
+namespace {
+
+// With the form known where it is called, the table's needs are constants
+// and the loop folds into a few tests.
+template <pieceForm form>
+bool mayApply(std::uint64_t shows) {
+  constexpr unsigned f = static_cast<unsigned>(form);
   if (byForm.alwaysAsked[f] || (shows & byForm.singles[f])) return true;
   for (size_t i = 0; i < byForm.severalCount[f]; ++i)
     if ((shows & byForm.several[f][i]) == byForm.several[f][i]) return true;
   return false;
+}
+
+}  // namespace
+
+bool someKindMayApply(pieceForm form, pieceSketch s) {
+  std::uint64_t shows = packed(s.first, s.last, s.facts);
+  switch (form) {
+    case pieceForm::declaration: return mayApply<pieceForm::declaration>(shows);
+    case pieceForm::definition: return mayApply<pieceForm::definition>(shows);
+    case pieceForm::markerOnly: return mayApply<pieceForm::markerOnly>(shows);
+    default: return true;
+  }
 }
 
 const warningKind* firstKind(const pieceFacts& p, const pieceSketch& s) {

@@ -3,6 +3,8 @@
 // other.
 #pragma once
 
+#include <string_view>
+
 #include "extract/pieceFacts.h"
 
 enum class reportedLine { first, second, last, none };
@@ -28,8 +30,8 @@ struct pieceSketch {
 };
 
 struct warningKind {
-  const char* name;
-  const char* text;
+  std::string_view name;
+  std::string_view text;
   reportedLine line;
   unsigned forms;  // the pieceForm bits of the pieces it looks at
   // What a piece must show, all of it, for the rule to be worth asking:
@@ -43,12 +45,13 @@ struct warningKind {
 // began and whether input ended inside it.
 bool definitionKindsLookAt(std::string_view lead);
 
-// The sketch facts of a declaration's first line.
-unsigned declarationFacts(std::string_view word2, unsigned firstMarks);
+// The sketch facts of a declaration's first line, rebuilt as its words
+// joined by single blanks, word 1 "extern" or empty.
+unsigned declarationFacts(std::string_view firstLine, unsigned firstMarks);
 
 // Whether any kind may apply to a piece of that form so sketched: when
 // none may, its facts need not be gathered.
-bool someKindMayApply(pieceForm form, const pieceSketch& s);
+bool someKindMayApply(pieceForm form, pieceSketch s);
 
 // The first kind that applies, or nullptr.
 const warningKind* firstKind(const pieceFacts& p, const pieceSketch& s);

@@ -49,16 +49,21 @@ constexpr size_t warningBlock = 16 * 1024;
 
 void diagnostics::sourceWarning(std::string_view source, unsigned long line, std::string_view text,
                                 std::string_view kind) {
-  warnings_ += source;
+  char number[24];
+  size_t digits = 0;
   if (line) {
-    warnings_ += ':';
-    warnings_ += std::to_string(line);
+    number[digits++] = ':';
+    std::string decimal = std::to_string(line);
+    decimal.copy(number + digits, decimal.size());
+    digits += decimal.size();
   }
-  warnings_ += ": warning: ";
-  warnings_ += text;
-  warnings_ += " [";
-  warnings_ += kind;
-  warnings_ += "]\r\n";
+  const std::string_view parts[] = {source, std::string_view(number, digits), ": warning: ", text, " [",
+                                    kind, "]\r\n"};
+  size_t at = warnings_.size();
+  size_t size = at;
+  for (std::string_view part : parts) size += part.size();
+  warnings_.resize(size);
+  for (std::string_view part : parts) at += part.copy(&warnings_[at], part.size());
   if (warnings_.size() >= warningBlock) flushWarnings();
 }
 
