@@ -194,11 +194,13 @@ HEXPORT_AVX2 unsigned marksAvx2(std::string_view s) {
     before |= unsigned(low > 0 && p[low - 1] == 'i') | unsigned(high > 0 && p[high - 1] == 'i') << 16;
     marks32(w, v, before);
   }
-  wideState out;
-  out.held0 = _mm_or_si128(_mm256_castsi256_si128(w.held[0]), _mm256_extracti128_si256(w.held[0], 1));
-  out.held1 = _mm_or_si128(_mm256_castsi256_si128(w.held[1]), _mm256_extracti128_si256(w.held[1], 1));
-  out.pairs = w.pairs;
-  return heldMarks(out);
+  __m128i held0 = _mm_or_si128(_mm256_castsi256_si128(w.held[0]), _mm256_extracti128_si256(w.held[0], 1));
+  __m128i held1 = _mm_or_si128(_mm256_castsi256_si128(w.held[1]), _mm256_extracti128_si256(w.held[1], 1));
+  __m128i v = _mm_or_si128(_mm_unpacklo_epi8(held0, held1), _mm_unpackhi_epi8(held0, held1));
+  v = _mm_or_si128(v, _mm_srli_si128(v, 8));
+  v = _mm_or_si128(v, _mm_srli_si128(v, 4));
+  v = _mm_or_si128(v, _mm_srli_si128(v, 2));
+  return (static_cast<unsigned>(_mm_cvtsi128_si32(v)) & 0xffff) | (w.pairs ? byteMark::ic : 0u);
 }
 
 const bool hasSsse3 = __builtin_cpu_supports("ssse3");

@@ -77,6 +77,8 @@ class pieceFacts {
   std::string_view firstLine() const { return lines_ ? first_.view() : lastLine_; }
   std::string_view lastLine() const { return lastLine_; }
   unsigned firstMarks() const;
+  // Of the lines between the first and the last.
+  unsigned betweenMarks() const { return storedMarks() | foldedMarks_; }
   // Whether a line holds a byte of any of the byteMark marks, maybe in a
   // comment or a literal: its code can hold one only then.
   bool firstMayHold(unsigned marks) const { return firstMarks() & marks; }

@@ -20,14 +20,6 @@ std::string labelOf(const std::string& srcname) {
   return srcname.empty() || srcname == "-" ? "<stdin>" : srcname;
 }
 
-pieceForm pieceFormOf(exportForm form) {
-  switch (form) {
-    case exportForm::definition: return pieceForm::definition;
-    case exportForm::markerOnly: return pieceForm::markerOnly;
-    case exportForm::declaration: break;
-  }
-  return pieceForm::declaration;
-}
 
 std::string_view trimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -140,43 +132,69 @@ void warningCheck::takeIn() {
 void warningCheck::pieceEnds(exportForm form, pieceEnd end, const lineReader& in) {
   unsigned long taken = lines_;
   lines_ = 0;
-  if (form == exportForm::markerOnly) {
-    markerEnds(taken, in);
-    return;
-  }
-  if (taken > 0 && quiet_ && !end.inputEnded) return;
+  if (form == exportForm::markerOnly) markerEnds(taken, in);
+  else if (form == exportForm::declaration) declarationEnds(taken, end, in);
+  else definitionEnds(taken, end, in);
+}
+
+void warningCheck::declarationEnds(unsigned long taken, pieceEnd end, const lineReader& in) {
   std::string_view text = in.lineText();
-  bool declaration = form == exportForm::declaration;
-  bool closed = declaration && !end.inputEnded;
-  std::string_view first = taken == 0 ? text : quiet_ ? std::string_view() : facts_.firstLine();
-  unsigned lastMarks = closed ? marksOf(text) : ~0u;
-  pieceSketch s{~0u, lastMarks, 0};
+  bool closed = !end.inputEnded;
+  unsigned last = closed ? marksOf(text) : ~0u;
+  std::string_view first = taken > 0 ? facts_.firstLine() : text;
+  pieceSketch s{taken > 0 ? facts_.firstMarks() : last, last, 0};
   s.facts = factIf(closed, sketchFact::closed) |
             factIf(closed && end.closed == text.size(), sketchFact::writtenWhole) |
-            factIf(end.inputEnded, sketchFact::inputEnded);
-  if (declaration) {
-    s.first = taken > 0 ? facts_.firstMarks() : lastMarks;
-    s.facts |= declarationFacts(first, s.first);
-  } else {
-    bool matter = taken > 0 ? !quiet_ : linesMatter(form, text);
-    s.facts |= factIf(matter, sketchFact::linesMatter);
+            factIf(end.inputEnded, sketchFact::inputEnded) | declarationFacts(first, s.first);
+  if (!someKindMayApply(pieceForm::declaration, s)) return;
+  if (taken == 0) {
+    opened_ = in.lineNumber();
+    takeIn();
   }
-  if (!someKindMayApply(pieceFormOf(form), s)) return;
+  pieceFacts& p = facts_;
+  if (closed) {
+    p.setLastLine(text, last);
+    p.last = in.lineNumber();
+  }
+  p.word2 = rebuiltSecondWord(first);
+  p.word3 = rebuiltThirdWord(first, p.word2);
+  finishPiece(pieceForm::declaration, end, closed ? end.closed : pieceFacts::npos, s);
+}
+
+void warningCheck::definitionEnds(unsigned long taken, pieceEnd end, const lineReader& in) {
+  if (taken > 0 && quiet_ && !end.inputEnded) return;
+  std::string_view text = in.lineText();
+  std::string_view first = taken == 0 ? text : quiet_ ? std::string_view() : facts_.firstLine();
   std::string_view word2 = rebuiltSecondWord(first);
+  std::string_view lead = leadingWord(word2);
+  pieceSketch s{~0u, ~0u, factIf(end.inputEnded, sketchFact::inputEnded)};
+  unsigned last = end.inputEnded ? 0 : marksOf(text);
+  if (definitionKindsLookAt(lead)) {
+    unsigned firstMarks = taken > 0 ? facts_.firstMarks() : last;
+    unsigned between = taken > 0 ? facts_.betweenMarks() : 0;
+    s.facts |= sketchFact::linesMatter |
+               definitionFacts(lead, firstMarks, between, last, end.inputEnded ? std::string_view() : text);
+  }
+  if (!someKindMayApply(pieceForm::definition, s)) return;
   if (taken == 0) opened_ = in.lineNumber();
   if (taken == 0 || quiet_) takeIn();
   pieceFacts& p = facts_;
   if (!end.inputEnded) {
-    if (closed) p.setLastLine(text, lastMarks);
-    else p.setLastLine(text);
+    p.setLastLine(text, last);
     p.last = in.lineNumber();
   }
   p.word2 = word2;
-  p.word3 = declaration ? rebuiltThirdWord(first, word2) : std::string_view();
-  p.form = pieceFormOf(form);
-  p.lead = form == exportForm::definition ? leadingWord(word2) : std::string_view();
+  p.word3 = {};
+  p.lead = lead;
+  finishPiece(pieceForm::definition, end, pieceFacts::npos, s);
+}
+
+void warningCheck::finishPiece(pieceForm form, pieceEnd end, size_t closed, const pieceSketch& s) {
+  pieceFacts& p = facts_;
+  p.form = form;
+  if (form != pieceForm::definition) p.lead = {};
   p.inputEnded = end.inputEnded;
-  p.closed = closed ? end.closed : pieceFacts::npos;
+  p.closed = closed;
   report(p, s);
 }
 

@@ -46,6 +46,9 @@ class warningCheck final : public commentCopyWatch {
   pieceFacts& fresh(pieceForm form, bool inComment);
   bool report(const pieceFacts& p, const pieceSketch& s);
   void markerEnds(unsigned long taken, const lineReader& in);
+  void declarationEnds(unsigned long taken, pieceEnd end, const lineReader& in);
+  void definitionEnds(unsigned long taken, pieceEnd end, const lineReader& in);
+  void finishPiece(pieceForm form, pieceEnd end, size_t closed, const pieceSketch& s);
   void markerLineDone(const lineReader& in);
   static bool linesMatter(exportForm form, std::string_view text);
 

@@ -381,11 +381,11 @@ constexpr warningKind kinds[] = {
     {"body-copied",
      "the body is copied into the header and defined again in every unit that includes it; write \"EXPORT extern\" to export the declaration only",
      line::first, definition,
-     0, 0, sketchFact::linesMatter, bodyCopied},
+     0, 0, sketchFact::linesMatter | sketchFact::parenAndBrace, bodyCopied},
     {"object-defined",
      "the header defines the object in every unit that includes it; export the type alone and declare the object with \"EXPORT extern\"",
      line::first, definition,
-     0, 0, sketchFact::linesMatter, objectDefined},
+     0, 0, sketchFact::linesMatter | sketchFact::objectMayFollow, objectDefined},
     {"swallowed-line",
      "the marker on the line before takes this line, which is no directive, and the header gets nothing of it; mark this line itself",
      line::second, markerOnly,
@@ -470,14 +470,44 @@ unsigned declarationFacts(std::string_view firstLine, unsigned firstMarks) {
   char c = start < firstLine.size() ? firstLine[start] : '\0';
   bool maybeNoDeclaration = false;
   if (c == '[' || (c >= 'a' && c <= 'z' && (letters >> (c - 'a') & 1))) {
-    std::string_view word2 = firstLine.substr(start);
-    word2 = word2.substr(0, word2.find(' '));
-    maybeNoDeclaration = word2 == "extern" || beginsNoDeclaration(leadingName(word2));
+    // Word 2 ends at a blank, which no name holds.
+    std::string_view name = leadingName(firstLine.substr(start));
+    maybeNoDeclaration = name == "extern" || beginsNoDeclaration(name);
   }
   bool headMayLack = !(firstMarks & (byteMark::openParen | byteMark::semicolon | byteMark::equals)) ||
                      (firstMarks & byteMark::nonCode);
   return (maybeNoDeclaration || c == '[' ? sketchFact::maybeNoDeclaration : 0u) |
          (headMayLack ? sketchFact::headMayLack : 0u);
+}
+
+namespace {
+
+// Whether what follows a tagged definition's braces may name an object or
+// hold an initializer. Where no line holds a comment or a literal, the
+// first line holds the first "{" and no other bracket or "=", the lines
+// between hold no closing brace, parenthesis or bracket, and the last line
+// holds closing braces only, the braces close on the last line's last "}",
+// and the code outside them is the first line up to its "{" and the last
+// line from that "}" on: only a name there can count.
+bool objectMayFollow(unsigned first, unsigned between, unsigned last, std::string_view lastLine) {
+  using namespace byteMark;
+  constexpr unsigned others = openParen | closeParen | openBracket | closeBracket;
+  bool plain = !((first | between | last) & nonCode) && (first & openBrace) &&
+               !(first & (others | closeBrace | equals)) && !(between & (others | closeBrace)) &&
+               !(last & (others | openBrace | equals)) && (last & closeBrace);
+  if (!plain) return true;
+  std::string_view tail = lastLine.substr(lastLine.rfind('}') + 1);
+  return namesAnObject(tail.substr(0, tail.find(';')));
+}
+
+}  // namespace
+
+unsigned definitionFacts(std::string_view lead, unsigned first, unsigned between, unsigned last,
+                         std::string_view lastLine) {
+  unsigned any = first | between | last;
+  bool parenAndBrace = (any & byteMark::closeParen) && (any & byteMark::openBrace);
+  bool object = lead == "const" || objectMayFollow(first, between, last, lastLine);
+  return (parenAndBrace ? sketchFact::parenAndBrace : 0u) | (object ? sketchFact::objectMayFollow : 0u);
 }
 
 // Only body-copied and object-defined look at a definition's lines, and

@@ -21,6 +21,8 @@ enum : unsigned {
   commentAfterMark = 32,  // word 2 of a marker line begins with "/*"
   maybeNoDeclaration = 64,  // a declaration's word 2 may begin no declaration
   headMayLack = 128,        // its first line's code may lack "(", ";" and "="
+  parenAndBrace = 256,      // a definition holds a ")" and a "{" somewhere
+  objectMayFollow = 512,    // and what follows its braces may name an object
 };
 }
 
@@ -48,6 +50,11 @@ bool definitionKindsLookAt(std::string_view lead);
 // The sketch facts of a declaration's first line, rebuilt as its words
 // joined by single blanks, word 1 "extern" or empty.
 unsigned declarationFacts(std::string_view firstLine, unsigned firstMarks);
+
+// The sketch facts of a definition whose word 2 begins with lead, from the
+// marks of its first line, of the lines between and of its last line.
+unsigned definitionFacts(std::string_view lead, unsigned first, unsigned between, unsigned last,
+                         std::string_view lastLine);
 
 // Whether any kind may apply to a piece of that form so sketched: when
 // none may, its facts need not be gathered.

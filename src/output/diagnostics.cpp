@@ -50,15 +50,12 @@ constexpr size_t warningBlock = 16 * 1024;
 void diagnostics::sourceWarning(std::string_view source, unsigned long line, std::string_view text,
                                 std::string_view kind) {
   char number[24];
-  size_t digits = 0;
-  if (line) {
-    number[digits++] = ':';
-    std::string decimal = std::to_string(line);
-    decimal.copy(number + digits, decimal.size());
-    digits += decimal.size();
-  }
-  const std::string_view parts[] = {source, std::string_view(number, digits), ": warning: ", text, " [",
-                                    kind, "]\r\n"};
+  char* end = number + sizeof number;
+  char* digits = end;
+  for (unsigned long n = line; n > 0; n /= 10) *--digits = static_cast<char>('0' + n % 10);
+  if (line) *--digits = ':';
+  const std::string_view parts[] = {source, std::string_view(digits, static_cast<size_t>(end - digits)),
+                                    ": warning: ", text, " [", kind, "]\r\n"};
   size_t at = warnings_.size();
   size_t size = at;
   for (std::string_view part : parts) size += part.size();
