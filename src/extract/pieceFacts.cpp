@@ -25,6 +25,7 @@ void pieceFacts::restart(bool inComment) {
   firstMarked_ = false;
   stored_.clear();
   storedMarked_ = true;
+  storedFolded_ = false;
   storedMarks_ = foldedMarks_ = 0;
   lastLine_ = {};
   lastMarked_ = false;
@@ -42,7 +43,13 @@ void pieceFacts::addLine(std::string_view line) {
     first_.append(line);
     return;
   }
-  if (stored_.size() + line.size() >= storeLimit) foldStored();
+  if (stored_.size() + line.size() >= storeLimit) {
+    foldStored();
+    foldedMarks_ |= storedMarks();
+    stored_.clear();
+    storedMarks_ = 0;
+    storedFolded_ = false;
+  }
   stored_.append(line);
   stored_.push('\n');
   storedMarked_ = false;
@@ -139,9 +146,9 @@ void pieceFacts::foldStored() const {
     foldLine(first_.view(), firstMarks());
     firstFolded_ = true;
   }
-  if (stored_.empty()) return;
+  if (storedFolded_ || stored_.empty()) return;
+  storedFolded_ = true;
   unsigned marks = storedMarks();
-  foldedMarks_ |= marks;
   if (!scanner_.inComment() && !(marks & byteMark::nonCode)) {
     appendCode(stored_.view(), marks, false, depth_);
   } else {
@@ -153,9 +160,27 @@ void pieceFacts::foldStored() const {
       from = lf + 1;
     }
   }
-  stored_.clear();
-  storedMarks_ = 0;
-  storedMarked_ = true;
+}
+
+std::string_view pieceFacts::wholeCode() const {
+  if (!lines_) return lastCode();
+  whole_.clear();
+  codeScanner scanner;
+  scanner.restart(startsInComment_);
+  auto add = [&](std::string_view line) {
+    std::string_view code = scanner.scan(line).code;
+    whole_.append(code.data(), code.size());
+    whole_ += ' ';
+  };
+  add(first_.view());
+  std::string_view stored = stored_.view();
+  for (size_t from = 0; from < stored.size();) {
+    size_t lf = stored.find('\n', from);
+    add(stored.substr(from, lf - from));
+    from = lf + 1;
+  }
+  add(lastLine_);
+  return whole_;
 }
 
 // A line without a comment or a literal in it is its own code.

@@ -95,6 +95,10 @@ class pieceFacts {
   // The code of all lines outside every bracket, parenthesis and brace (the
   // outermost ones themselves stay), each line ended by a blank.
   std::string_view code() const;
+  // The code of all lines, the insides of brackets too, each line ended by
+  // a blank: for the few rules that read a declarator whole. A piece that
+  // never ends keeps its first line, its latest lines and its last.
+  std::string_view wholeCode() const;
 
  private:
   unsigned lastMarks() const {
@@ -122,7 +126,8 @@ class pieceFacts {
   mutable bool firstMarked_ = false;
   mutable unsigned storedMarks_ = 0;
   mutable bool storedMarked_ = true;
-  mutable unsigned foldedMarks_ = 0;  // of the lines of stored_ already folded
+  mutable unsigned foldedMarks_ = 0;  // of lines let go from stored_
+  mutable bool storedFolded_ = false;  // stored_'s lines are in the code
   // The lines after the first not folded yet, each ended by a line feed.
   mutable byteBlock stored_{storeRoom};
   std::string_view lastLine_;
@@ -142,6 +147,7 @@ class pieceFacts {
   mutable size_t codeSize_ = 0;
   mutable bool codeDone_ = false;  // code_ holds the last line too
   mutable std::string firstCode_;
+  mutable std::string whole_;
   mutable bool firstDone_ = false;
   mutable lineCode last_;
   mutable bool lastDone_ = false;

@@ -56,13 +56,20 @@ std::string_view trailingName(std::string_view s) {
   return s.substr(s.size() - n);
 }
 
-// A name with its qualifiers, such as Shape::area or Foo::~Foo.
+bool isBlankByte(char c) { return c == ' ' || c == '\t'; }
+
+// A name with its qualifiers, such as Shape::area, Foo::~Foo or Foo :: bar.
 std::string_view trailingQualifiedName(std::string_view s) {
-  size_t n = 0;
-  while (n < s.size() && (isNameByte(s[s.size() - 1 - n]) || s[s.size() - 1 - n] == ':' ||
-                          s[s.size() - 1 - n] == '~'))
-    ++n;
-  return s.substr(s.size() - n);
+  size_t at = s.size();
+  for (;;) {
+    while (at > 0 && (isNameByte(s[at - 1]) || s[at - 1] == '~')) --at;
+    size_t before = at;
+    while (before > 0 && isBlankByte(s[before - 1])) --before;
+    if (before < 2 || s[before - 1] != ':' || s[before - 2] != ':') break;
+    at = before - 2;
+    while (at > 0 && isBlankByte(s[at - 1])) --at;
+  }
+  return s.substr(at);
 }
 
 bool startsWithWord(std::string_view s, std::string_view w) {
@@ -90,11 +97,13 @@ bool isInitializer(std::string_view s, size_t at) {
   return !oneOf(leadingName(trimStart(s.substr(at + 1))), {"delete", "default"});
 }
 
-bool holdsInitializer(std::string_view s) {
+size_t firstInitializer(std::string_view s) {
   for (size_t at = s.find('='); at != npos; at = s.find('=', at + 1))
-    if (isInitializer(s, at)) return true;
-  return false;
+    if (isInitializer(s, at)) return at;
+  return npos;
 }
+
+bool holdsInitializer(std::string_view s) { return firstInitializer(s) != npos; }
 
 // The function's name just before the "(" at `paren`; for an operator, the
 // name up to the word "operator".
@@ -137,16 +146,68 @@ bool namesAnObject(std::string_view s) {
   return false;
 }
 
-// Names followed by "(" there, with their parentheses: attributes such as
-// __attribute__((packed)) or alignas(8).
+// Just past the bracket that closes the one at `open`, or the end.
+size_t pastBalanced(std::string_view s, size_t open) {
+  long depth = 0;
+  for (size_t at = open; at < s.size(); ++at) {
+    depth += bracketStep(s[at]);
+    if (depth == 0) return at + 1;
+  }
+  return s.size();
+}
+
+// Whether a declarator, such as "*head", "(*hook)(size_t)" or "*make(void)",
+// names an object: a name that no "(" follows, a "(" after a name or a ")"
+// opening a parameter list, whose names are parameters. Digits alone are
+// no name.
+bool declaresObject(std::string_view s) {
+  bool parameters = false;  // a "(" here opens a parameter list
+  for (size_t at = 0; at < s.size();) {
+    char c = s[at];
+    if (isSpace(c)) {
+      ++at;
+    } else if ((c == '(' && parameters) || c == '[') {
+      at = pastBalanced(s, at);
+      parameters = c == '(';
+    } else if (c == ')') {
+      ++at;
+      parameters = true;
+    } else if (isNameByte(c)) {
+      std::string_view name = leadingName(s.substr(at));
+      at += name.size();
+      std::string_view next = trimStart(s.substr(at));
+      if (startsWith(next, "::")) {
+        at = s.size() - next.size() + 2;
+        parameters = false;
+        continue;
+      }
+      parameters = startsWith(next, "(");
+      if (!parameters && (name[0] < '0' || name[0] > '9')) return true;
+    } else {
+      ++at;
+      parameters = false;
+    }
+  }
+  return false;
+}
+
+// Attributes there, before the tag: "[[...]]", and names followed by "("
+// with their parentheses and then by a name, such as
+// __attribute__((packed)) or alignas(8). In "node (*hook)(int)" no name
+// follows: node is the tag.
 std::string_view skipAttributes(std::string_view s) {
   for (;;) {
     s = trimStart(s);
+    if (startsWith(s, "[[")) {
+      s = s.substr(pastBalanced(s, 0));
+      continue;
+    }
     std::string_view name = leadingName(s);
     std::string_view after = trimStart(s.substr(name.size()));
     if (name.empty() || !startsWith(after, "(")) return s;
-    size_t close = after.find(')');
-    s = close == npos ? std::string_view() : after.substr(close + 1);
+    std::string_view rest = trimStart(after.substr(pastBalanced(after, 0)));
+    if (leadingName(rest).empty()) return s;
+    s = rest;
   }
 }
 
@@ -171,11 +232,16 @@ std::string_view afterTag(std::string_view decl, std::string_view lead) {
   return rest.substr(0, rest.find(':'));
 }
 
-// A "*" in the declarator that no "const" follows: the pointer itself may
-// change, so C++ gives it external linkage.
+// A "*" in the declarator, outside template arguments, that no "const"
+// follows: the pointer itself may change, so C++ gives it external linkage.
 bool unconstPointer(std::string_view decl) {
-  for (size_t at = decl.find('*'); at != npos; at = decl.find('*', at + 1))
-    if (!startsWithWord(trimStart(decl.substr(at + 1)), "const")) return true;
+  long angles = 0;
+  for (size_t at = 0; at < decl.size(); ++at) {
+    char c = decl[at];
+    if (c == '<') ++angles;
+    else if (c == '>' && angles > 0) --angles;
+    else if (c == '*' && angles == 0 && !startsWithWord(trimStart(decl.substr(at + 1)), "const")) return true;
+  }
   return false;
 }
 
@@ -190,7 +256,7 @@ bool directive(const pieceFacts& p) { return startsWith(p.word2, "#"); }
 bool staticDeclaration(const pieceFacts& p) {
   if (!p.firstMayHold(byteMark::ic)) return false;
   std::string_view code = p.firstCode();
-  return hasWord(code.substr(0, findAny(code, "(=")), "static");
+  return hasWord(code.substr(0, findAny(code, "(=;")), "static");
 }
 
 // The words that begin a statement or a definition of C++ that extern
@@ -215,7 +281,9 @@ bool qualifiedName(const pieceFacts& p) {
   if (!p.firstMayHold(byteMark::colon)) return false;
   std::string_view code = p.firstCode();
   size_t paren = code.find('(');
-  return paren != npos && code.find("::") < paren && nameBefore(code, paren).find("::") != npos;
+  // A "(" in an initializer, which the header drops, belongs to no name.
+  if (paren == npos || firstInitializer(code.substr(0, paren)) != npos) return false;
+  return code.find("::") < paren && nameBefore(code, paren).find("::") != npos;
 }
 
 bool headBrace(const pieceFacts& p) {
@@ -258,7 +326,7 @@ bool lostDeclarators(const pieceFacts& p) {
     return false;
   std::string_view code = p.lastCode();
   size_t eq = code.find('=');
-  if (eq == npos || p.closed > eq || code.find(',', eq) == npos) return false;
+  if (eq == npos || p.closed > eq || code.find(',', eq) == npos || code.find(';') < eq) return false;
   long depth = p.lastDepth();
   for (size_t at = 0; at < code.size(); ++at) {
     depth += bracketStep(code[at]);
@@ -278,11 +346,15 @@ bool bodyCopied(const pieceFacts& p) {
 
 // An initializer outside the braces, a name after the closing brace, or
 // with no braces a name after the tag.
-bool taggedObject(std::string_view code, std::string_view lead) {
+// Without braces the declarator is read whole, its brackets' insides too:
+// "struct node (*hook)(int);" defines hook.
+bool taggedObject(const pieceFacts& p, std::string_view lead) {
+  std::string_view code = p.code();
   size_t open = code.find('{');
   if (open == npos) {
-    std::string_view decl = code.substr(0, code.find(';'));
-    return holdsInitializer(decl) || namesAnObject(afterTag(decl, lead));
+    if (holdsInitializer(code.substr(0, code.find(';')))) return true;
+    std::string_view whole = p.wholeCode();
+    return declaresObject(afterTag(whole.substr(0, whole.find(';')), lead));
   }
   size_t close = code.find('}', open);
   if (close == npos) return holdsInitializer(code.substr(0, open));
@@ -301,7 +373,7 @@ bool constObject(const pieceFacts& p) {
 
 bool objectDefined(const pieceFacts& p) {
   if (p.lead == "const") return constObject(p);
-  return structLike(p.lead) && taggedObject(p.code(), p.lead);
+  return structLike(p.lead) && taggedObject(p, p.lead);
 }
 
 bool swallowedLine(const pieceFacts& p) { return !p.secondBlank && !p.secondDirective; }

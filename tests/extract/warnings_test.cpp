@@ -113,7 +113,8 @@ const shape declarations[] = {
     {"staticBeforeHead", {"EXPORT static int count = 0;", "EXPORT unsigned static int n;"},
      "1 static, 2 static"},
     {"staticNotAWord", {"EXPORT int count_static = 0;", "EXPORT int f(int static_x)",
-                        "EXPORT int /* static */ n;", "EXPORT char *s = \"static\";"},
+                        "EXPORT int /* static */ n;", "EXPORT char *s = \"static\";",
+                        "EXPORT int x; static int y;"},
      ""},
     {"notADeclaration",
      {"EXPORT using namespace std;", "EXPORT [[nodiscard]] int f(void)", "EXPORT extern [[deprecated]] int g;",
@@ -126,6 +127,10 @@ const shape declarations[] = {
      {"EXPORT int Shape::area() const", "EXPORT bool Foo::operator==(const Foo &o) const", "EXPORT Foo::~Foo()",
       "EXPORT int Foo::operator()(int a)"},
      "1 qualified-name, 2 qualified-name, 3 qualified-name, 4 qualified-name"},
+    {"qualifiedWithBlanks", {"EXPORT int Foo :: bar(int a)"}, "1 qualified-name"},
+    // The header drops the initializer and its call.
+    {"qualifiedCallInInitializer",
+     {"EXPORT int x = std::max(1, 2);", "EXPORT Foo f = Foo::make(1);", "EXPORT int y = ::f(1);"}, ""},
     {"qualifiedTypeOnly", {"EXPORT std::string name(void)", "EXPORT int f(std::string s)", "EXPORT std::map<int, int> m;"},
      ""},
     {"headBrace", {"EXPORT int f(void) {", "EXPORT int g(int a) { return a; }", "EXPORT int h(int a,", "  int b) {"},
@@ -156,7 +161,7 @@ const shape declarations[] = {
      "1 lost-declarators, 2 lost-declarators"},
     {"allNamesKept",
      {"EXPORT int a, b;", "EXPORT int x = f(a, b);", "EXPORT int t[] = {1, 2};", "EXPORT char *s = \"a, b\";",
-      "EXPORT void f(int a = 0, int b = 1)"},
+      "EXPORT void f(int a = 0, int b = 1)", "EXPORT int a; int b = 1, c;"},
      ""},
     {"declarationUnterminated", {"int a;", "EXPORT int f(int a,", "  int b"}, "2 unterminated"},
 };
@@ -188,6 +193,15 @@ const shape definitions[] = {
      ""},
     {"constObjectOfC", {"EXPORT const int LIMIT = 10;", "EXPORT const char *name(void);"}, "1 object-defined",
      "util.c"},
+    {"objectInParentheses",
+     {"EXPORT struct node *(*alloc_hook)(size_t);", "EXPORT struct node (*handler)(int);",
+      "EXPORT struct node (*table)[4];"},
+     "1 object-defined, 2 object-defined, 3 object-defined"},
+    {"noObjectInParentheses",
+     {"EXPORT struct node *(*make_hook(void))(int);", "EXPORT struct [[deprecated]] S;",
+      "EXPORT struct alignas(8) T;", "EXPORT const std::vector<int*> v;",
+      "EXPORT const std::map<int, char*> table = {};"},
+     ""},
     {"definitionUnterminated", {"int a;", "EXPORT struct open {", "int a;"}, "2 unterminated"},
 };
 INSTANTIATE_TEST_SUITE_P(definitions, shapes, testing::ValuesIn(definitions),
@@ -239,6 +253,15 @@ const shape comments[] = {
 };
 INSTANTIATE_TEST_SUITE_P(comments, shapes, testing::ValuesIn(comments),
                          [](const testing::TestParamInfo<shape>& i) { return i.param.name; });
+
+// Comments take no room from the code the rules read, however many lines
+// they fill.
+TEST(warnings, seeCodePastLongComments) {
+  std::vector<std::string> lines{"EXPORT const char *version(void)"};
+  for (int i = 0; i < 3000; ++i) lines.push_back(" /* line " + std::to_string(i) + " */");
+  lines.insert(lines.end(), {"{", " return 0;", "}"});
+  EXPECT_EQ(warningsOf("m.cpp", joined(lines)), "1 body-copied");
+}
 
 TEST(warnings, nameStandardInputAndComeInTheOrderFound) {
   EXPECT_EQ(warningsOf("-", joined({"EXPORT", "#ifdef X", "EXPORT #if Y", "EXPORT int f(void) {"})),
