@@ -62,19 +62,17 @@ main(void)
 {
     return 0;
 }'
-# The warning line as hexport writes it when run on its own (CR LF ended);
-# empty for a hexport that gives none.
+# The warning line as hexport writes it when run on its own (CR LF ended).
 mkdir "$work/probe"
 echo "$entry" >"$work/probe/entry.c"
 warning=$(cd "$work/probe" && "$prefix/bin/hexport" entry.c -W 2>&1 >/dev/null | grep -a '\[split-head\]'$'\r''\?$' | head -n1) || true
-[ -n "$warning" ] || echo "integration.sh: warnings not checked: this hexport -W gives no [split-head] warning"
+[ -n "$warning" ] || fail "hexport -W gives no [split-head] warning for entry.c"
 # Adds the piece to the project copy $2 with the command $3, builds it with
 # the rest of the arguments and checks that the build's output shows the
 # warning beside the compiler's. $1 names the build.
 warns() {
   local name=$1 src=$2 add=$3
   shift 3
-  [ -n "$warning" ] || return 0
   echo "$entry" >"$src/entry.c"
   $add "$src"
   "$@" >"$work/log" 2>&1 || { cat "$work/log"; fail "$name: build with a warning failed"; }
