@@ -303,9 +303,13 @@ int main(int argc, char** argv) {
 
   figures f;
   for (int r = 0; r < rounds; ++r) {
+    // Each after the last one's header is gone and on disk, so that neither
+    // pays for the other's write-back.
     unlink("big.h");
+    sync();
     f.hexportBig.add(s.run(big));
     unlink("big.h");
+    sync();
     f.hexportBigWarned.add(s.run(bigWarned, true));
     sync();
     f.hexportBigOver.add(s.run(big));

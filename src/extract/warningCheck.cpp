@@ -109,7 +109,7 @@ void warningCheck::markerLineDone(const lineReader& in) {
 }
 
 bool warningCheck::linesMatter(exportForm form, std::string_view text) {
-  return form != exportForm::definition || definitionKindsLookAt(leadingWord(rebuiltSecondWord(text)));
+  return form != exportForm::definition || definitionKindsLookAt(leadingWord(text.substr(std::min<size_t>(1, text.size()))));
 }
 
 // A piece that no kind looks at line by line is not taken in.
@@ -165,8 +165,9 @@ void warningCheck::definitionEnds(unsigned long taken, pieceEnd end, const lineR
   if (taken > 0 && quiet_ && !end.inputEnded) return;
   std::string_view text = in.lineText();
   std::string_view first = taken == 0 ? text : quiet_ ? std::string_view() : facts_.firstLine();
-  std::string_view word2 = rebuiltSecondWord(first);
-  std::string_view lead = leadingWord(word2);
+  // Word 2 follows the blank that the mark left, and its lower-case letters
+  // end before the next blank.
+  std::string_view lead = leadingWord(first.substr(std::min<size_t>(1, first.size())));
   pieceSketch s{~0u, ~0u, factIf(end.inputEnded, sketchFact::inputEnded)};
   unsigned last = end.inputEnded ? 0 : marksOf(text);
   if (definitionKindsLookAt(lead)) {
@@ -183,7 +184,7 @@ void warningCheck::definitionEnds(unsigned long taken, pieceEnd end, const lineR
     p.setLastLine(text, last);
     p.last = in.lineNumber();
   }
-  p.word2 = word2;
+  p.word2 = rebuiltSecondWord(first);
   p.word3 = {};
   p.lead = lead;
   finishPiece(pieceForm::definition, end, pieceFacts::npos, s);

@@ -534,21 +534,20 @@ constexpr kindsByForm byForm = sortKinds();
 unsigned declarationFacts(std::string_view firstLine, unsigned firstMarks) {
   // Word 2 follows "extern " or, when it is "extern" itself, the leading
   // blank. The words of beginsNoDeclaration, "extern" and "[[" begin with
-  // one of these bytes, and most words do not.
-  constexpr unsigned letters = 1u << ('c' - 'a') | 1u << ('e' - 'a') | 1u << ('f' - 'a') | 1u << ('i' - 'a') |
-                               1u << ('n' - 'a') | 1u << ('r' - 'a') | 1u << ('s' - 'a') | 1u << ('u' - 'a') |
-                               1u << ('w' - 'a');
+  // one of these pairs of bytes, and few other words do.
+  constexpr std::string_view starts[] = {"if", "fo", "us", "wh", "re", "sw", "na", "co", "ex", "[["};
   size_t start = startsWith(firstLine, "extern ") ? 7 : 1;
-  char c = start < firstLine.size() ? firstLine[start] : '\0';
+  std::string_view pair = firstLine.substr(std::min(start, firstLine.size()), 2);
   bool maybeNoDeclaration = false;
-  if (c == '[' || (c >= 'a' && c <= 'z' && (letters >> (c - 'a') & 1))) {
+  for (std::string_view s : starts) maybeNoDeclaration |= pair == s;
+  if (maybeNoDeclaration && pair != "[[") {
     // Word 2 ends at a blank, which no name holds.
     std::string_view name = leadingName(firstLine.substr(start));
     maybeNoDeclaration = name == "extern" || beginsNoDeclaration(name);
   }
   bool headMayLack = !(firstMarks & (byteMark::openParen | byteMark::semicolon | byteMark::equals)) ||
                      (firstMarks & byteMark::nonCode);
-  return (maybeNoDeclaration || c == '[' ? sketchFact::maybeNoDeclaration : 0u) |
+  return (maybeNoDeclaration ? sketchFact::maybeNoDeclaration : 0u) |
          (headMayLack ? sketchFact::headMayLack : 0u);
 }
 
