@@ -54,7 +54,10 @@ class command {
 
 struct outcome {
   double seconds = 0;
+  double cpuSeconds = 0;  // user and system time of the child
 };
+
+double secondsOf(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
 
 double now() {
   timespec t;
@@ -84,10 +87,11 @@ class spawner {
                           environ);
     if (rc != 0) die(c.text() + ": " + std::strerror(rc));
     int status;
-    if (waitpid(pid, &status, 0) < 0) die(std::string("waitpid: ") + std::strerror(errno));
+    rusage usage;
+    if (wait4(pid, &status, 0, &usage) < 0) die(std::string("wait4: ") + std::strerror(errno));
     double end = now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) die(c.text() + ": failed");
-    return {end - start};
+    return {end - start, secondsOf(usage.ru_utime) + secondsOf(usage.ru_stime)};
   }
 
   // The peak resident memory of the program itself. ru_maxrss would also
@@ -143,16 +147,21 @@ class spawner {
   posix_spawn_file_actions_t quietActions_;
 };
 
+double medianOf(std::vector<double> s) {
+  std::sort(s.begin(), s.end());
+  size_t n = s.size();
+  return n % 2 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
+}
+
 struct series {
-  std::vector<double> seconds;
+  std::vector<double> seconds, cpuSeconds;
   long peakKiB = 0;
-  void add(outcome o) { seconds.push_back(o.seconds); }
-  double median() const {
-    std::vector<double> s = seconds;
-    std::sort(s.begin(), s.end());
-    size_t n = s.size();
-    return n % 2 ? s[n / 2] : (s[n / 2 - 1] + s[n / 2]) / 2;
+  void add(outcome o) {
+    seconds.push_back(o.seconds);
+    cpuSeconds.push_back(o.cpuSeconds);
   }
+  double median() const { return medianOf(seconds); }
+  double cpuMedian() const { return medianOf(cpuSeconds); }
 };
 
 std::vector<std::string> smallModules(const std::string& dir) {
@@ -238,6 +247,8 @@ void report(const figures& f, const fileFacts& big, const fileFacts& one, size_t
               f.hexportBigOver.median());
   std::printf("| hexport -W, large module (warnings to /dev/null) | %.3f s |\n",
               f.hexportBigWarned.median());
+  std::printf("| processor time of hexport, and of hexport -W, large module | %.3f s, %.3f s |\n",
+              f.hexportBig.cpuMedian(), f.hexportBigWarned.cpuMedian());
   std::printf("| wc -l, large module | %.3f s |\n", f.wc.median());
   std::printf("| mawk '{print $1}', large module | %.3f s |\n", f.mawk.median());
   std::printf("| hexport, one process per small module | %.1f us per module |\n",
@@ -256,7 +267,11 @@ void report(const figures& f, const fileFacts& big, const fileFacts& one, size_t
   double start = f.hexportSmall.median() / f.trueSmall.median();
   double startOver = f.hexportSmallOver.median() / f.trueSmall.median();
   double rss = static_cast<double>(f.hexportBig.peakKiB) / static_cast<double>(f.hexportOne.peakKiB);
-  double warned = f.hexportBigWarned.median() / f.hexportBig.median();
+  // Judged on the larger of the two: the time seen, and the processor time,
+  // which the file system's write-back does not blur.
+  double warnedWall = f.hexportBigWarned.median() / f.hexportBig.median();
+  double warnedCpu = f.hexportBigWarned.cpuMedian() / f.hexportBig.cpuMedian();
+  double warned = std::max(warnedWall, warnedCpu);
   std::printf("| Ratio | Measured | Target | | Headers overwritten |\n|---|---|---|---|---|\n");
   std::printf("| hexport / wc -l | %.2f | at most 4 (aim 3) | %s | %.2f |\n", toWc,
               verdict(toWc <= 4).c_str(), toWcOver);
@@ -266,8 +281,8 @@ void report(const figures& f, const fileFacts& big, const fileFacts& one, size_t
               verdict(start <= 1.5).c_str(), startOver);
   std::printf("| peak RSS large / %.0f MiB | %.3f | at most 1.10 | %s | |\n", one.mib, rss,
               verdict(rss <= 1.10).c_str());
-  std::printf("| hexport -W / hexport | %.2f | at most 1.10 | %s | |\n\n", warned,
-              verdict(warned <= 1.10).c_str());
+  std::printf("| hexport -W / hexport (time %.2f, processor time %.2f) | %.2f | at most 1.10 | %s | |\n\n",
+              warnedWall, warnedCpu, warned, verdict(warned <= 1.10).c_str());
   std::printf("The last column adds what the file system charges for truncating a header\n"
               "already on disk before hexport writes it anew.\n");
 }
@@ -303,13 +318,9 @@ int main(int argc, char** argv) {
 
   figures f;
   for (int r = 0; r < rounds; ++r) {
-    // Each after the last one's header is gone and on disk, so that neither
-    // pays for the other's write-back.
     unlink("big.h");
-    sync();
     f.hexportBig.add(s.run(big));
     unlink("big.h");
-    sync();
     f.hexportBigWarned.add(s.run(bigWarned, true));
     sync();
     f.hexportBigOver.add(s.run(big));

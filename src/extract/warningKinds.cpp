@@ -600,7 +600,14 @@ bool mayApply(std::uint64_t shows) {
 
 }  // namespace
 
+namespace {
+bool everyKindAsked = false;
+}
+
+void askEveryKind(bool every) { everyKindAsked = every; }
+
 bool someKindMayApply(pieceForm form, pieceSketch s) {
+  if (everyKindAsked) return true;
   std::uint64_t shows = packed(s.first, s.last, s.facts);
   switch (form) {
     case pieceForm::declaration: return mayApply<pieceForm::declaration>(shows);
@@ -612,7 +619,7 @@ bool someKindMayApply(pieceForm form, pieceSketch s) {
 
 const warningKind* firstKind(const pieceFacts& p, const pieceSketch& s) {
   unsigned f = static_cast<unsigned>(p.form);
-  std::uint64_t shows = packed(s.first, s.last, s.facts);
+  std::uint64_t shows = everyKindAsked ? ~std::uint64_t(0) : packed(s.first, s.last, s.facts);
   for (size_t i = 0; i < byForm.count[f]; ++i)
     if ((shows & byForm.needs[f][i]) == byForm.needs[f][i] && byForm.of[f][i]->applies(p))
       return byForm.of[f][i];

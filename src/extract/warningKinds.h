@@ -60,5 +60,9 @@ unsigned definitionFacts(std::string_view lead, unsigned first, unsigned between
 // none may, its facts need not be gathered.
 bool someKindMayApply(pieceForm form, pieceSketch s);
 
+// For tests: every rule is asked, whatever the sketch shows; the warnings
+// must be the same.
+void askEveryKind(bool every);
+
 // The first kind that applies, or nullptr.
 const warningKind* firstKind(const pieceFacts& p, const pieceSketch& s);

@@ -10,6 +10,7 @@
 
 #include "support/scratch.h"
 #include "extract/byteMarks.h"
+#include "extract/warningKinds.h"
 #include "output/byteOutput.h"
 #include "run.h"
 #include "source/byteInput.h"
@@ -253,6 +254,53 @@ const shape comments[] = {
 };
 INSTANTIATE_TEST_SUITE_P(comments, shapes, testing::ValuesIn(comments),
                          [](const testing::TestParamInfo<shape>& i) { return i.param.name; });
+
+// Modules of random lines built from the pieces that the rules look for,
+// the same for every run.
+std::string randomModule(unsigned seed) {
+  static const char* const words[] = {
+      "int", "char", "*", "x", "y", "Foo::bar", "::", "(", ")", "{", "}", "[", "]", ";", "=", "==", ",",
+      "/*", "*/", "//", "\"a{b\"", "'{'", "\"//\"", "static", "extern", "const", "struct", "enum",
+      "union", "class", "typedef", "inline", "template<class T>", "operator", "operator=", "= delete",
+      "using", "return", "if", "[[nodiscard]]", "#define", "#include \"a.h\"", "#if X", "#endif", "#else",
+      "noexcept", "__attribute__((packed))", "a, b", "= 0", "std::vector<int*>", "EXPORT", "main(void)",
+      "f(int a,", "int b)", "node", "head", "(*hook)(int)"};
+  const size_t count = sizeof words / sizeof words[0];
+  std::uint64_t state = seed * 0x9e3779b97f4a7c15ULL + 1;
+  auto next = [&state](std::uint64_t below) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state % below;
+  };
+  const char* const firsts[] = {"// m.c", "/* m.c", "/* m.c */", "", "int x;"};
+  std::string text = firsts[next(5)];
+  text += "\n";
+  for (std::uint64_t lines = 1 + next(40); lines > 0; --lines) {
+    std::uint64_t k = next(100);
+    std::string line = k < 45 ? "EXPORT " : k < 50 ? "EXPORT" : k < 55 ? "#ifndef EXPORT" : k < 60 ? "#endif" : "";
+    if (k < 45 || k >= 60)
+      for (std::uint64_t n = next(8); n > 0; --n) line += std::string(words[next(count)]) + " ";
+    text += line + "\n";
+  }
+  return text;
+}
+
+// The sketch of a piece only spares rules that cannot apply: with every rule
+// asked, the warnings are the same.
+TEST(warnings, sketchesLoseNoWarning) {
+  size_t warned = 0;
+  for (unsigned seed = 1; seed <= 1500; ++seed) {
+    std::string source = randomModule(seed);
+    outcome sketched = runOn("m.cpp", source, {"-W", "-L"});
+    askEveryKind(true);
+    outcome asked = runOn("m.cpp", source, {"-W", "-L"});
+    askEveryKind(false);
+    ASSERT_EQ(sketched.err, asked.err) << source;
+    warned += linesOf(sketched.err).size();
+  }
+  EXPECT_GT(warned, 1500u);
+}
 
 // Comments take no room from the code the rules read, however many lines
 // they fill.
