@@ -76,7 +76,10 @@ std::string_view secondWordOf(std::string_view text) {
 }  // namespace
 
 warningCheck::warningCheck(const runValues& vals, diagnostics& diag)
-    : diag_(diag), source_(vals.srcname), label_(labelOf(vals.srcname)), lineMarkers_(vals.linenum) {
+    : diag_(diag), source_(vals.srcname), label_(labelOf(vals.srcname)) {
+  // The same for every piece of the run.
+  facts_.source = source_;
+  facts_.lineMarkers = vals.linenum;
   report(fresh(pieceForm::sourceName, false), unsketched);
 }
 
@@ -297,8 +300,6 @@ pieceFacts& warningCheck::fresh(pieceForm form, bool inComment) {
   p.secondBlank = true;
   p.secondDirective = false;
   p.inputEnded = false;
-  p.source = source_;
-  p.lineMarkers = lineMarkers_;
   return p;
 }
 

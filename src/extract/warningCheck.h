@@ -55,7 +55,6 @@ class warningCheck final : public commentCopyWatch {
   diagnostics& diag_;
   const std::string source_;
   const std::string label_;  // the source as warnings name it
-  const bool lineMarkers_;
   pieceFacts facts_;
   // Comments open across the lines of a block or of the leading comment.
   codeScanner scanner_;
