@@ -20,12 +20,14 @@ std::string_view leadingWord(std::string_view second) {
   return second.substr(0, n);
 }
 
+namespace {
+
+// Definition export when the run of lower-case letters that word 2 begins
+// with is a keyword.
 bool ledByKeyword(std::string_view second) {
   matchResult lower = match(second, lowerRunPattern);
   return lower.RSTART != 0 && keyword(substr(second, 1, lower.RLENGTH));
 }
-
-namespace {
 
 exportForm formOf(std::string_view second) {
   if (ledByKeyword(second)) return exportForm::definition;

@@ -57,5 +57,3 @@ class extractor {
 bool keyword(std::string_view w);
 // The run of lower-case letters that word 2 of an EXPORT line begins with.
 std::string_view leadingWord(std::string_view second);
-// Whether that run is a keyword, making the line a definition export.
-bool ledByKeyword(std::string_view second);
