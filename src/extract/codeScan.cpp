@@ -29,7 +29,9 @@ namespace {
 
 struct startTable {
   bool of[256] = {};
-  constexpr startTable() { of['/'] = of['"'] = of['\''] = true; }
+  constexpr startTable() {
+    for (unsigned char c : {'/', '"', '\''}) of[c] = true;
+  }
 };
 // The bytes that may start a comment or a literal.
 constexpr startTable starts;

@@ -49,8 +49,8 @@ bool mayHoldNonCode(std::string_view s);
 struct bracketTable {
   signed char of[256] = {};
   constexpr bracketTable() {
-    of['('] = of['['] = of['{'] = 1;
-    of[')'] = of[']'] = of['}'] = -1;
+    for (unsigned char c : {'(', '[', '{'}) of[c] = 1;
+    for (unsigned char c : {')', ']', '}'}) of[c] = -1;
   }
 };
 inline constexpr bracketTable bracketSteps;
