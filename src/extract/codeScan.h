@@ -42,6 +42,8 @@ struct nameByteTable {
 };
 inline constexpr nameByteTable nameBytes;
 inline bool isNameByte(char c) { return nameBytes.of[static_cast<unsigned char>(c)]; }
+// What separates words on a line.
+inline bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 // Whether s holds a "/", a double or a single quote: maybe a comment or a
 // literal.
 bool mayHoldNonCode(std::string_view s);

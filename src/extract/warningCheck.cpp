@@ -22,7 +22,7 @@ std::string labelOf(const std::string& srcname) {
 
 
 std::string_view trimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && isBlankOrTab(s.front())) s.remove_prefix(1);
   return s;
 }
 
@@ -59,8 +59,6 @@ std::string_view rebuiltThirdWord(std::string_view text, std::string_view second
   std::string_view rest = text.substr(std::min(end + 1, text.size()));
   return rest.substr(0, rest.find(' '));
 }
-
-bool isBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
 // Word 2 of a line as it was read.
 std::string_view secondWordOf(std::string_view text) {

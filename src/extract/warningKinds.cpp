@@ -56,18 +56,16 @@ std::string_view trailingName(std::string_view s) {
   return s.substr(s.size() - n);
 }
 
-bool isBlankByte(char c) { return c == ' ' || c == '\t'; }
-
 // A name with its qualifiers, such as Shape::area, Foo::~Foo or Foo :: bar.
 std::string_view trailingQualifiedName(std::string_view s) {
   size_t at = s.size();
   for (;;) {
     while (at > 0 && (isNameByte(s[at - 1]) || s[at - 1] == '~')) --at;
     size_t before = at;
-    while (before > 0 && isBlankByte(s[before - 1])) --before;
+    while (before > 0 && isBlankOrTab(s[before - 1])) --before;
     if (before < 2 || s[before - 1] != ':' || s[before - 2] != ':') break;
     at = before - 2;
-    while (at > 0 && isBlankByte(s[at - 1])) --at;
+    while (at > 0 && isBlankOrTab(s[at - 1])) --at;
   }
   return s.substr(at);
 }
