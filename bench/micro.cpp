@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "diagnostics/diagnostics.h"
 #include "moduleText.h"
-#include "output/byteOutput.h"
-#include "output/diagnostics.h"
 #include "run.h"
-#include "source/byteInput.h"
 #include "source/lineReader.h"
+#include "streams/byteInput.h"
+#include "streams/byteOutput.h"
 
 namespace {
 

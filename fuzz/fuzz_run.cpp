@@ -21,10 +21,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "output/byteOutput.h"
 #include "run.h"
 #include "setup/setup.h"
-#include "source/byteInput.h"
+#include "streams/byteInput.h"
+#include "streams/byteOutput.h"
 
 namespace {
 

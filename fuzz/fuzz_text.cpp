@@ -17,7 +17,7 @@
 namespace {
 
 struct checkedPattern {
-  pattern p;
+  txt::pattern p;
   regex_t re;
 };
 
@@ -28,7 +28,7 @@ struct checkedPattern {
   std::abort();
 }
 
-checkedPattern compiled(pattern p, const char* expression) {
+checkedPattern compiled(txt::pattern p, const char* expression) {
   checkedPattern c{p, {}};
   if (regcomp(&c.re, expression, REG_EXTENDED) != 0) {
     std::fprintf(stderr, "fuzz_text: cannot compile %s\n", expression);
@@ -40,16 +40,16 @@ checkedPattern compiled(pattern p, const char* expression) {
 // The nine fixed patterns first, then the 26 letters of strupper.
 std::vector<checkedPattern> buildPatterns() {
   std::vector<checkedPattern> all{
-      compiled(drivePattern, "^[A-Za-z]:"),
-      compiled(lastSlashPattern, "^.*[\\\\/]"),
-      compiled(firstDotPattern, "\\..*"),
-      compiled(dottedPattern, "[^\\\\/]*\\."),
-      compiled(nonLetterPattern, "[^A-Za-z]"),
-      compiled(extensionPattern, "\\.[cC](xx|pp)?"),
-      compiled(lowerRunPattern, "^[a-z]+"),
-      compiled(includePattern, "\"[A-Za-z_][A-Za-z0-9_]*.[Hh]\""),
+      compiled(txt::drivePattern, "^[A-Za-z]:"),
+      compiled(txt::lastSlashPattern, "^.*[\\\\/]"),
+      compiled(txt::firstDotPattern, "\\..*"),
+      compiled(txt::dottedPattern, "[^\\\\/]*\\."),
+      compiled(txt::nonLetterPattern, "[^A-Za-z]"),
+      compiled(txt::extensionPattern, "\\.[cC](xx|pp)?"),
+      compiled(txt::lowerRunPattern, "^[a-z]+"),
+      compiled(txt::includePattern, "\"[A-Za-z_][A-Za-z0-9_]*.[Hh]\""),
   };
-  for (char c = 'a'; c <= 'z'; ++c) all.push_back(compiled(letterPattern(c), std::string(1, c).c_str()));
+  for (char c = 'a'; c <= 'z'; ++c) all.push_back(compiled(txt::letterPattern(c), std::string(1, c).c_str()));
   return all;
 }
 
@@ -109,20 +109,20 @@ std::string referenceGsub(const regex_t& re, std::string_view r, const std::stri
 
 void checkPattern(const checkedPattern& c, std::string_view r, const std::string& s) {
   found f = search(c.re, s, 0);
-  matchResult m = match(s, c.p);
+  txt::matchResult m = txt::match(s, c.p);
   long start = f.start == std::string::npos ? 0 : static_cast<long>(f.start) + 1;
   long len = f.start == std::string::npos ? 0 : static_cast<long>(f.length);
   if (m.RSTART != start || m.RLENGTH != len) broken("match", s);
-  if (matches(s, c.p) != (start != 0)) broken("matches", s);
+  if (txt::matches(s, c.p) != (start != 0)) broken("matches", s);
 
   std::string target = s;
-  long subbed = sub(c.p, r, target);
+  long subbed = txt::sub(c.p, r, target);
   if (subbed != (start != 0 ? 1 : 0) || target != referenceSub(c.re, r, s)) broken("sub", s);
 
   long expectedCount;
   std::string expected = referenceGsub(c.re, r, s, expectedCount);
   target = s;
-  if (gsub(c.p, r, target) != expectedCount || target != expected) broken("gsub", s);
+  if (txt::gsub(c.p, r, target) != expectedCount || target != expected) broken("gsub", s);
 }
 
 // strupper is the 26 letter substitutions done in turn.
@@ -130,9 +130,9 @@ void checkStrupper(const std::string& s) {
   std::string bySubstitution = s;
   for (char c = 'a'; c <= 'z'; ++c) {
     char upper[] = {static_cast<char>(c - 'a' + 'A'), '\0'};
-    gsub(letterPattern(c), upper, bySubstitution);
+    txt::gsub(txt::letterPattern(c), upper, bySubstitution);
   }
-  if (strupper(s) != bySubstitution) broken("strupper", s);
+  if (txt::strupper(s) != bySubstitution) broken("strupper", s);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include <cstdlib>
 
-#include "output/byteOutput.h"
 #include "run.h"
-#include "source/byteInput.h"
+#include "streams/byteInput.h"
+#include "streams/byteOutput.h"
 
 
 namespace {

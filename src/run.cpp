@@ -4,14 +4,14 @@
 #include <memory>
 #include <new>
 
+#include "diagnostics/diagnostics.h"
 #include "extract/extractor.h"
-#include "extract/warningCheck.h"
-#include "output/byteOutput.h"
-#include "output/diagnostics.h"
 #include "output/headerWriter.h"
 #include "setup/commentCopy.h"
 #include "setup/setup.h"
 #include "source/lineReader.h"
+#include "streams/byteOutput.h"
+#include "warnings/warningCheck.h"
 
 namespace {
 

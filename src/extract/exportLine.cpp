@@ -1,7 +1,6 @@
 #include <string_view>
 
 #include "extract/extractor.h"
-#include "extract/warningCheck.h"
 #include "output/headerWriter.h"
 #include "source/lineReader.h"
 #include "source/pattern.h"
@@ -25,13 +24,13 @@ namespace {
 // Definition export when the run of lower-case letters that word 2 begins
 // with is a keyword.
 bool ledByKeyword(std::string_view second) {
-  matchResult lower = match(second, lowerRunPattern);
-  return lower.RSTART != 0 && keyword(substr(second, 1, lower.RLENGTH));
+  txt::matchResult lower = txt::match(second, txt::lowerRunPattern);
+  return lower.RSTART != 0 && keyword(txt::substr(second, 1, lower.RLENGTH));
 }
 
 exportForm formOf(std::string_view second) {
   if (ledByKeyword(second)) return exportForm::definition;
-  if (substr(second, 1, 2) == "/*" || substr(second, 1, 2) == "//" || second.empty())
+  if (txt::substr(second, 1, 2) == "/*" || txt::substr(second, 1, 2) == "//" || second.empty())
     return exportForm::markerOnly;
   return exportForm::declaration;
 }
@@ -45,25 +44,25 @@ void extractor::exportLine() {
   pieceEnd end = form == exportForm::definition ? exportDefinition()
                  : form == exportForm::markerOnly ? exportMarkerOnly()
                                                   : exportDeclaration();
-  if (check_) check_->pieceEnds(form, end, in_);
+  if (watch_) watch_->pieceEnds(form, end, in_);
 }
 
 // The warning check sees each line of a piece but the last just before the
 // next is taken, and the last when the piece ends.
 bool extractor::takePieceLine(exportForm form) {
-  if (check_) check_->lineDone(form, in_);
+  if (watch_) watch_->lineDone(form, in_);
   return in_.nextLine();
 }
 
 // Copied whole, up to the first line where the braces balance and which
 // holds a ";" or a "}".
 pieceEnd extractor::exportDefinition() {
-  b = bracecount(in_.lineText(), '{', '}');
+  b = txt::bracecount(in_.lineText(), '{', '}');
   in_.setFirstWord("");
-  while (b != 0 || (index(in_.lineText(), ";") == 0 && index(in_.lineText(), "}") == 0)) {
+  while (b != 0 || (txt::index(in_.lineText(), ";") == 0 && txt::index(in_.lineText(), "}") == 0)) {
     header_.writeLine(in_.lineText());
     if (!takePieceLine(exportForm::definition)) return {true};
-    b += bracecount(in_.lineText(), '{', '}');
+    b += txt::bracecount(in_.lineText(), '{', '}');
   }
   header_.writeLine(in_.lineText());
   return {};
@@ -75,17 +74,17 @@ pieceEnd extractor::exportMarkerOnly() {
   header_.writeLine("");
   takePieceLine(exportForm::markerOnly);
   if (in_.word(1) == "#include") exportInclude();
-  else if (substr(in_.word(1), 1, 1) == "#") exportDirective();
+  else if (txt::substr(in_.word(1), 1, 1) == "#") exportDirective();
   return {};
 }
 
 void extractor::exportInclude() {
   std::string_view name = in_.word(2);
-  if (!matches(name, includePattern)) {
+  if (!txt::matches(name, txt::includePattern)) {
     header_.writeLine(in_.lineText());
     return;
   }
-  std::string guard = strupper(substr(name, 2, length(name) - 4));
+  std::string guard = txt::strupper(txt::substr(name, 2, txt::length(name) - 4));
   header_.writeLine("#ifndef " + guard, "_H");
   header_.writeLine(in_.lineText());
   header_.writeLine("#endif");
@@ -95,7 +94,7 @@ void extractor::exportInclude() {
 // line. At end of input the empty text is written once and ends the loop.
 void extractor::exportDirective() {
   header_.writeLine(in_.lineText());
-  while (substr(in_.lineText(), length(in_.lineText())) == "\\") {
+  while (txt::substr(in_.lineText(), txt::length(in_.lineText())) == "\\") {
     takePieceLine(exportForm::markerOnly);
     header_.writeLine(in_.lineText());
   }
@@ -105,20 +104,20 @@ void extractor::exportDirective() {
 // several lines; on the last line an initializer and anything after ";" go.
 pieceEnd extractor::exportDeclaration() {
   in_.setFirstWord(in_.word(2) == "extern" ? "" : "extern");
-  b = bracecount(in_.lineText(), '(', ')');
+  b = txt::bracecount(in_.lineText(), '(', ')');
   while (b != 0) {
     header_.writeLine(in_.lineText());
     if (!takePieceLine(exportForm::declaration)) return {true};
-    b += bracecount(in_.lineText(), '(', ')');
+    b += txt::bracecount(in_.lineText(), '(', ')');
   }
-  split(in_.lineText(), out_, '=');
-  std::string_view head = piece(out_, 1);
-  if (bracecount(head, '(', ')') != 0 || index(head, "operator") != 0) {
+  txt::split(in_.lineText(), out_, '=');
+  std::string_view head = txt::piece(out_, 1);
+  if (txt::bracecount(head, '(', ')') != 0 || txt::index(head, "operator") != 0) {
     header_.writeLine(in_.lineText(), ";");
     return {false, in_.lineText().size()};
   }
-  split(head, out_, ';');
-  std::string_view closed = piece(out_, 1);
+  txt::split(head, out_, ';');
+  std::string_view closed = txt::piece(out_, 1);
   header_.writeLine(closed, ";");
   return {false, closed.size()};
 }

@@ -4,26 +4,17 @@
 
 #include <string>
 
+#include "extract/pieceWatch.h"
 #include "source/text.h"
 
 class headerWriter;
 class lineReader;
-class warningCheck;
 struct runValues;
-
-// What an EXPORT line is, chosen by its word 2.
-enum class exportForm { definition, markerOnly, declaration };
-
-// How a handler left its piece, for the warning check.
-struct pieceEnd {
-  bool inputEnded = false;  // input ended before the piece did
-  size_t closed = 0;        // of a declaration: bytes of its last line before the added ";"
-};
 
 class extractor {
  public:
-  // check is null without -W.
-  extractor(lineReader& in, headerWriter& header, const runValues& vals, warningCheck* check);
+  // watch is null without -W.
+  extractor(lineReader& in, headerWriter& header, const runValues& vals, pieceWatch* watch);
 
   // Runs until end of input. With handedOver, the current line is the
   // first one offered.
@@ -44,13 +35,13 @@ class extractor {
   lineReader& in_;
   headerWriter& header_;
   const runValues& vals_;
-  warningCheck* check_;
+  pieceWatch* watch_;
   // One counter for block depth and for brace and parenthesis balance;
   // each handler sets it before it reads it.
   long b = 0;
   // The declaration's head, split at "=" and then at ";"; the list keeps
   // its room from one declaration to the next.
-  pieceList out_;
+  txt::pieceList out_;
   std::string scratch_;
 };
 

@@ -1,6 +1,6 @@
 #include "output/compareUpdate.h"
 
-#include "output/interpreterStart.h"
+#include "host/processStart.h"
 #include "source/text.h"
 
 namespace {
@@ -11,13 +11,13 @@ std::string setting(const environment& env, const char* name) {
 }
 
 std::string_view fileName(std::string_view path) {
-  if (path.size() >= 2 && isLetter(static_cast<unsigned char>(path[0])) && path[1] == ':')
+  if (path.size() >= 2 && txt::isLetter(static_cast<unsigned char>(path[0])) && path[1] == ':')
     path.remove_prefix(2);
   size_t slash = path.find_last_of("/\\");
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-std::string upperFileName(std::string_view interpreter) { return strupper(fileName(interpreter)); }
+std::string upperFileName(std::string_view interpreter) { return txt::strupper(fileName(interpreter)); }
 
 bool isCmd(const std::string& upperName) { return upperName == "CMD" || upperName == "CMD.EXE"; }
 

@@ -2,10 +2,10 @@
 
 #include <new>
 
-#include "output/diagnostics.h"
-#include "output/fileIdentity.h"
-#include "output/hostFile.h"
-#include "output/systemError.h"
+#include "diagnostics/diagnostics.h"
+#include "host/fileIdentity.h"
+#include "host/hostFile.h"
+#include "host/systemError.h"
 
 headerWriter::headerWriter(headerTarget target, bufferedOutput& standardOutput,
                            diagnostics& diag)

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "output/byteOutput.h"
+#include "streams/byteOutput.h"
 
 class diagnostics;
 

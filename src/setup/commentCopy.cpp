@@ -10,15 +10,15 @@
 bool copyLeadingComment(lineReader& in, headerWriter& header, commentCopyWatch* watch) {
   bool taken = in.nextLine();
   // Only a block comment that opens the very first line counts.
-  bool oldStyle = substr(in.lineText(), 1, 2) == "/*";
+  bool oldStyle = txt::substr(in.lineText(), 1, 2) == "/*";
   std::string line;
-  while (taken && (oldStyle || index(in.lineText(), "//") != 0)) {
+  while (taken && (oldStyle || txt::index(in.lineText(), "//") != 0)) {
     line.assign(in.lineText());
-    sub(extensionPattern, ".h", line);
+    txt::sub(txt::extensionPattern, ".h", line);
     in.setLineText(line);
     header.writeLine(in.lineText());
     if (watch) watch->lineCopied(in.lineText(), in.lineNumber(), oldStyle);
-    if (index(in.lineText(), "*/") != 0) oldStyle = false;
+    if (txt::index(in.lineText(), "*/") != 0) oldStyle = false;
     taken = in.nextLine();
   }
   if (watch && oldStyle) watch->inputEndedInComment();

@@ -1,18 +1,18 @@
 #include "setup/setup.h"
 
-#include "output/byteOutput.h"
-#include "output/diagnostics.h"
+#include "diagnostics/diagnostics.h"
 #include "output/headerWriter.h"
 #include "source/pattern.h"
 #include "source/text.h"
+#include "streams/byteOutput.h"
 
 const char* const banner = "hexport 1.0 - writes a module's header from its EXPORT marks";
 
 std::string headerName(const std::string& srcname) {
   std::string name = srcname;
-  sub(drivePattern, "", name);
-  sub(lastSlashPattern, "", name);
-  sub(firstDotPattern, ".h", name);
+  txt::sub(txt::drivePattern, "", name);
+  txt::sub(txt::lastSlashPattern, "", name);
+  txt::sub(txt::firstDotPattern, ".h", name);
   return name;
 }
 
@@ -21,10 +21,10 @@ namespace {
 // The guard comes from the leftmost component holding a dot, cut at that
 // component's last dot, upper-cased, every non-letter made "_".
 bool guardName(const std::string& srcname, std::string& hname) {
-  matchResult m = match(srcname, dottedPattern);
+  txt::matchResult m = txt::match(srcname, txt::dottedPattern);
   if (m.RSTART == 0) return false;
-  hname = strupper(substr(srcname, m.RSTART, m.RLENGTH - 1)) + "_H";
-  gsub(nonLetterPattern, "_", hname);
+  hname = txt::strupper(txt::substr(srcname, m.RSTART, m.RLENGTH - 1)) + "_H";
+  txt::gsub(txt::nonLetterPattern, "_", hname);
   return true;
 }
 
@@ -32,7 +32,7 @@ bool guardName(const std::string& srcname, std::string& hname) {
 // earlier one.
 void readOptions(const std::vector<std::string>& args, runValues& vals) {
   for (size_t i = args.size(); i-- > 1;) {
-    std::string flag = strupper(substr(args[i], 1, 2));
+    std::string flag = txt::strupper(txt::substr(args[i], 1, 2));
     if (flag == "-L") vals.linenum = true;
     else if (flag == "-C") vals.compare = true;
     else if (flag == "-W") vals.warnings = true;

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "output/diagnostics.h"
-#include "output/hostFile.h"
-#include "output/systemError.h"
-#include "source/byteInput.h"
+#include "diagnostics/diagnostics.h"
+#include "host/hostFile.h"
+#include "host/systemError.h"
 #include "source/lineScan.h"
+#include "source/text.h"
+#include "streams/byteInput.h"
+
+using txt::isBlank;
+using txt::nextWord;
 
 namespace {
 
@@ -15,8 +19,6 @@ namespace {
 constexpr size_t blockSize = 64 * 1024;
 // Bytes a line may collect, its line feed included.
 constexpr size_t collectLimit = lineReader::lineLimit - 1;
-
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Whether s is words with one blank before each and nothing after the
 // last, so that joining its words by single blanks gives s again. Most
@@ -27,15 +29,6 @@ bool singleBlanks(std::string_view s) {
   for (size_t i = 1; i < s.size(); ++i)
     other |= static_cast<unsigned char>(int(s[i] == '\t') | (int(s[i] == ' ') & int(s[i - 1] == ' ')));
   return !other;
-}
-
-// The word at or after position i, which it leaves just past the word;
-// the empty text when there is none.
-std::string_view nextWord(std::string_view s, size_t& i) {
-  while (i < s.size() && isBlank(s[i])) ++i;
-  size_t start = i;
-  while (i < s.size() && !isBlank(s[i])) ++i;
-  return s.substr(start, i - start);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "source/text.h"
 
+namespace txt {
+
 const pattern drivePattern{patternKind::drivePrefix};
 const pattern lastSlashPattern{patternKind::throughLastSlash};
 const pattern firstDotPattern{patternKind::fromFirstDot};
@@ -25,7 +27,6 @@ const span noMatch{none, 0};
 bool isSlash(char c) { return c == '/' || c == '\\'; }
 bool isLower(char c) { return c >= 'a' && c <= 'z'; }
 bool isIdentStart(char c) { return isLetter(static_cast<unsigned char>(c)) || c == '_'; }
-bool isIdent(char c) { return isIdentStart(c) || (c >= '0' && c <= '9'); }
 
 span findDrivePrefix(std::string_view s, size_t from) {
   if (from == 0 && s.size() >= 2 && isLetter(static_cast<unsigned char>(s[0])) && s[1] == ':')
@@ -86,7 +87,7 @@ span findLowerRun(std::string_view s, size_t from) {
 span includeAt(std::string_view s, size_t i) {
   if (s[i] != '"' || i + 1 >= s.size() || !isIdentStart(s[i + 1])) return noMatch;
   size_t runEnd = i + 2;
-  while (runEnd < s.size() && isIdent(s[runEnd])) ++runEnd;
+  while (runEnd < s.size() && isAsciiNameByte(s[runEnd])) ++runEnd;
   for (size_t any = runEnd + 1; any-- > i + 2;) {
     if (any + 2 < s.size() && (s[any + 1] == 'h' || s[any + 1] == 'H') && s[any + 2] == '"')
       return {i, any + 3 - i};
@@ -170,3 +171,5 @@ long gsub(const pattern& p, std::string_view r, std::string& target) {
   target.swap(out);
   return count;
 }
+
+}  // namespace txt

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace txt {
+
 enum class patternKind {
   drivePrefix,      // ^[A-Za-z]:
   throughLastSlash, // ^.*[\\/]
@@ -45,3 +47,5 @@ bool matches(std::string_view s, const pattern& p);
 long sub(const pattern& p, std::string_view r, std::string& target);
 // Replace every match in target by r; gives the number of replacements.
 long gsub(const pattern& p, std::string_view r, std::string& target);
+
+}  // namespace txt

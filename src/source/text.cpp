@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace txt {
+
 long length(std::string_view s) { return static_cast<long>(s.size()); }
 
 long index(std::string_view s, std::string_view t) {
@@ -9,9 +11,7 @@ long index(std::string_view s, std::string_view t) {
   return at == std::string_view::npos ? 0 : static_cast<long>(at) + 1;
 }
 
-std::string_view substr(std::string_view s, long m) {
-  return substr(s, m, length(s));
-}
+std::string_view substr(std::string_view s, long m) { return substr(s, m, length(s)); }
 
 std::string_view substr(std::string_view s, long m, long n) {
   long start = std::max(m, 1L);
@@ -57,6 +57,59 @@ std::string strupper(std::string_view s) {
   return upper;
 }
 
-bool isLetter(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+bool oneOf(std::string_view w, std::initializer_list<std::string_view> words) {
+  for (std::string_view k : words)
+    if (w == k) return true;
+  return false;
 }
+
+size_t findAny(std::string_view s, std::string_view set) {
+  for (size_t at = 0; at < s.size(); ++at)
+    for (char c : set)
+      if (s[at] == c) return at;
+  return std::string_view::npos;
+}
+
+std::string_view trimStart(std::string_view s) {
+  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+  return s;
+}
+
+std::string_view trimEnd(std::string_view s) {
+  while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string_view skipBlanks(std::string_view s) {
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  return s;
+}
+
+std::string_view leadingName(std::string_view s) {
+  size_t n = 0;
+  while (n < s.size() && isNameByte(s[n])) ++n;
+  return s.substr(0, n);
+}
+
+std::string_view trailingName(std::string_view s) {
+  size_t n = 0;
+  while (n < s.size() && isNameByte(s[s.size() - 1 - n])) ++n;
+  return s.substr(s.size() - n);
+}
+
+std::string_view nextWord(std::string_view s, size_t& i) {
+  while (i < s.size() && isBlank(s[i])) ++i;
+  size_t start = i;
+  while (i < s.size() && !isBlank(s[i])) ++i;
+  return s.substr(start, i - start);
+}
+
+std::string_view wordOf(std::string_view s, long n) {
+  size_t at = 0;
+  for (long k = 1;; ++k) {
+    std::string_view w = nextWord(s, at);
+    if (k >= n || w.empty()) return k == n ? w : std::string_view();
+  }
+}
+
+}  // namespace txt

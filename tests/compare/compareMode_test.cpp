@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "support/scratch.h"
 #include "setup/setup.h"
+#include "support/scratch.h"
 
 namespace {
 

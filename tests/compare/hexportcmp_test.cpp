@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "compare/headerUpdate.h"
-#include "output/byteOutput.h"
+#include "hexportcmp/headerUpdate.h"
+#include "streams/byteOutput.h"
 #include "support/scratch.h"
 
 namespace {

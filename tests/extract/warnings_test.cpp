@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "support/scratch.h"
-#include "extract/byteMarks.h"
-#include "extract/warningKinds.h"
-#include "output/byteOutput.h"
 #include "run.h"
-#include "source/byteInput.h"
+#include "streams/byteInput.h"
+#include "streams/byteOutput.h"
+#include "support/scratch.h"
+#include "warnings/byteMarks.h"
+#include "warnings/warningKinds.h"
 
 namespace {
 

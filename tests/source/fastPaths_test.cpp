@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "output/byteOutput.h"
-#include "output/diagnostics.h"
-#include "source/byteInput.h"
+#include "diagnostics/diagnostics.h"
 #include "readerFixture.h"
 #include "source/lineReader.h"
 #include "source/lineScan.h"
+#include "streams/byteInput.h"
+#include "streams/byteOutput.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "output/byteOutput.h"
-#include "output/diagnostics.h"
-#include "source/byteInput.h"
+#include "diagnostics/diagnostics.h"
 #include "readerFixture.h"
+#include "streams/byteInput.h"
+#include "streams/byteOutput.h"
 
 namespace {
 

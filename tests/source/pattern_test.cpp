@@ -9,37 +9,37 @@
 namespace {
 
 struct matchCase {
-  pattern p;
+  txt::pattern p;
   const char* s;
   long start, len;
 };
 
 TEST(pattern, matchExamples) {
   const matchCase cases[] = {
-      {drivePattern, "C:\\src\\util.c", 1, 2},
-      {drivePattern, "src:x.c", 0, 0},
-      {lastSlashPattern, "a/b\\c.cpp", 1, 4},
-      {lastSlashPattern, "util.c", 0, 0},
-      {firstDotPattern, "util.old.c", 5, 6},
-      {dottedPattern, "src\\util.c", 5, 5},
-      {dottedPattern, "a.b.c", 1, 4},
-      {dottedPattern, "..\\util.c", 1, 2},
-      {dottedPattern, "a.b/c.d", 1, 2},
-      {dottedPattern, "src\\util", 0, 0},
-      {lowerRunPattern, "struct{", 1, 6},
-      {lowerRunPattern, "Foo", 0, 0},
-      {extensionPattern, "// util.cpp", 8, 4},
-      {extensionPattern, "// util.cc", 8, 2},
+      {txt::drivePattern, "C:\\src\\util.c", 1, 2},
+      {txt::drivePattern, "src:x.c", 0, 0},
+      {txt::lastSlashPattern, "a/b\\c.cpp", 1, 4},
+      {txt::lastSlashPattern, "util.c", 0, 0},
+      {txt::firstDotPattern, "util.old.c", 5, 6},
+      {txt::dottedPattern, "src\\util.c", 5, 5},
+      {txt::dottedPattern, "a.b.c", 1, 4},
+      {txt::dottedPattern, "..\\util.c", 1, 2},
+      {txt::dottedPattern, "a.b/c.d", 1, 2},
+      {txt::dottedPattern, "src\\util", 0, 0},
+      {txt::lowerRunPattern, "struct{", 1, 6},
+      {txt::lowerRunPattern, "Foo", 0, 0},
+      {txt::extensionPattern, "// util.cpp", 8, 4},
+      {txt::extensionPattern, "// util.cc", 8, 2},
   };
   for (const matchCase& c : cases) {
-    matchResult m = match(c.s, c.p);
+    txt::matchResult m = txt::match(c.s, c.p);
     EXPECT_EQ(m.RSTART, c.start) << c.s;
     EXPECT_EQ(m.RLENGTH, c.len) << c.s;
   }
 }
 
 struct subCase {
-  pattern p;
+  txt::pattern p;
   const char* replacement;
   const char* before;
   const char* after;
@@ -48,44 +48,44 @@ struct subCase {
 
 TEST(pattern, subAndGsubExamples) {
   const subCase subs[] = {
-      {drivePattern, "", "C:\\src\\util.c", "\\src\\util.c", 1},
-      {drivePattern, "", "src:x.c", "src:x.c", 0},
-      {lastSlashPattern, "", "\\src\\util.c", "util.c", 1},
-      {lastSlashPattern, "", "a/b\\c.cpp", "c.cpp", 1},
-      {firstDotPattern, ".h", "util.old.c", "util.h", 1},
-      {firstDotPattern, ".h", "makefile", "makefile", 0},
-      {extensionPattern, ".h", "// util.cpp", "// util.h", 1},
-      {extensionPattern, ".h", "// util.C", "// util.h", 1},
-      {extensionPattern, ".h", "// util.cc", "// util.hc", 1},
-      {extensionPattern, ".h", "// util.cXX", "// util.hXX", 1},
-      {extensionPattern, ".h", "// io.c and net.c", "// io.h and net.c", 1},
+      {txt::drivePattern, "", "C:\\src\\util.c", "\\src\\util.c", 1},
+      {txt::drivePattern, "", "src:x.c", "src:x.c", 0},
+      {txt::lastSlashPattern, "", "\\src\\util.c", "util.c", 1},
+      {txt::lastSlashPattern, "", "a/b\\c.cpp", "c.cpp", 1},
+      {txt::firstDotPattern, ".h", "util.old.c", "util.h", 1},
+      {txt::firstDotPattern, ".h", "makefile", "makefile", 0},
+      {txt::extensionPattern, ".h", "// util.cpp", "// util.h", 1},
+      {txt::extensionPattern, ".h", "// util.C", "// util.h", 1},
+      {txt::extensionPattern, ".h", "// util.cc", "// util.hc", 1},
+      {txt::extensionPattern, ".h", "// util.cXX", "// util.hXX", 1},
+      {txt::extensionPattern, ".h", "// io.c and net.c", "// io.h and net.c", 1},
   };
   for (const subCase& c : subs) {
     std::string target = c.before;
-    EXPECT_EQ(sub(c.p, c.replacement, target), c.count) << c.before;
+    EXPECT_EQ(txt::sub(c.p, c.replacement, target), c.count) << c.before;
     EXPECT_EQ(target, c.after) << c.before;
   }
   const subCase gsubs[] = {
-      {nonLetterPattern, "_", "MY-FILE2_H", "MY_FILE__H", 3},
-      {nonLetterPattern, "_", "A.B-C", "A_B_C", 2},
-      {letterPattern('a'), "A", "banana", "bAnAnA", 3},
-      {lowerRunPattern, "X", "abc def", "X def", 1},
+      {txt::nonLetterPattern, "_", "MY-FILE2_H", "MY_FILE__H", 3},
+      {txt::nonLetterPattern, "_", "A.B-C", "A_B_C", 2},
+      {txt::letterPattern('a'), "A", "banana", "bAnAnA", 3},
+      {txt::lowerRunPattern, "X", "abc def", "X def", 1},
   };
   for (const subCase& c : gsubs) {
     std::string target = c.before;
-    EXPECT_EQ(gsub(c.p, c.replacement, target), c.count) << c.before;
+    EXPECT_EQ(txt::gsub(c.p, c.replacement, target), c.count) << c.before;
     EXPECT_EQ(target, c.after) << c.before;
   }
   std::string amp = "x.c";
-  sub(firstDotPattern, "[&\\&]", amp);
+  txt::sub(txt::firstDotPattern, "[&\\&]", amp);
   EXPECT_EQ(amp, "x[.c&]");
 }
 
 TEST(pattern, includePattern) {
   const char* yes[] = {"\"util.h\"", "\"util_h\"", "\"UTIL.H\"", "x\"io.h\"y", "\"a\"h\""};
   const char* no[] = {"\"sys/util.h\"", "\"util.hpp\"", "\"1x.h\"", "<util.h>", "\"io.h", ""};
-  for (const char* s : yes) EXPECT_TRUE(matches(s, includePattern)) << s;
-  for (const char* s : no) EXPECT_FALSE(matches(s, includePattern)) << s;
+  for (const char* s : yes) EXPECT_TRUE(txt::matches(s, txt::includePattern)) << s;
+  for (const char* s : no) EXPECT_FALSE(txt::matches(s, txt::includePattern)) << s;
 }
 
 // The platform's POSIX matcher, used only here, as an independent judge of
@@ -129,20 +129,20 @@ class oracle {
 
 struct namedPattern {
   const char* ere;
-  pattern p;
+  txt::pattern p;
 };
 
 TEST(pattern, agreesWithPosixMatcher) {
   const namedPattern all[] = {
-      {"^[A-Za-z]:", drivePattern},
-      {"^.*[\\/]", lastSlashPattern},
-      {"\\..*", firstDotPattern},
-      {"[^\\/]*\\.", dottedPattern},
-      {"[^A-Za-z]", nonLetterPattern},
-      {"\\.[cC](xx|pp)?", extensionPattern},
-      {"^[a-z]+", lowerRunPattern},
-      {"\"[A-Za-z_][A-Za-z0-9_]*.[Hh]\"", includePattern},
-      {"q", letterPattern('q')},
+      {"^[A-Za-z]:", txt::drivePattern},
+      {"^.*[\\/]", txt::lastSlashPattern},
+      {"\\..*", txt::firstDotPattern},
+      {"[^\\/]*\\.", txt::dottedPattern},
+      {"[^A-Za-z]", txt::nonLetterPattern},
+      {"\\.[cC](xx|pp)?", txt::extensionPattern},
+      {"^[a-z]+", txt::lowerRunPattern},
+      {"\"[A-Za-z_][A-Za-z0-9_]*.[Hh]\"", txt::includePattern},
+      {"q", txt::letterPattern('q')},
   };
   const std::string alphabet = "abqxpchHCXPZ._/\\:\"19 -\x80\xff";
   std::mt19937 random(20261222);
@@ -155,12 +155,12 @@ TEST(pattern, agreesWithPosixMatcher) {
       for (size_t i = 0; i < n; ++i) s += alphabet[random() % alphabet.size()];
       size_t start = 0, len = 0;
       bool found = judge.find(s, 0, start, len);
-      matchResult m = match(s, np.p);
+      txt::matchResult m = txt::match(s, np.p);
       ASSERT_EQ(m.RSTART, found ? static_cast<long>(start) + 1 : 0) << np.ere << " on " << s;
       ASSERT_EQ(m.RLENGTH, found ? static_cast<long>(len) : 0) << np.ere << " on " << s;
       std::string expected, ours = s;
       long count = judge.gsubCount(s, "#", expected);
-      ASSERT_EQ(gsub(np.p, "#", ours), count) << np.ere << " on " << s;
+      ASSERT_EQ(txt::gsub(np.p, "#", ours), count) << np.ere << " on " << s;
       ASSERT_EQ(ours, expected) << np.ere << " on " << s;
     }
   }

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "output/byteOutput.h"
-#include "output/diagnostics.h"
-#include "source/byteInput.h"
+#include "diagnostics/diagnostics.h"
 #include "source/lineReader.h"
+#include "streams/byteInput.h"
+#include "streams/byteOutput.h"
 
 struct readerFixture {
   explicit readerFixture(std::string data) : source(std::move(data)), input(source) {}

@@ -1,0 +1,33 @@
+// What the export handlers show of the pieces they take, to whoever
+// watches (the warnings): an interface, so that the handlers know nothing
+// of the watcher and the watcher builds on the handlers.
+#pragma once
+
+#include <cstddef>
+
+class lineReader;
+
+// What an EXPORT line is, chosen by its word 2.
+enum class exportForm { definition, markerOnly, declaration };
+
+// How a handler left its piece.
+struct pieceEnd {
+  bool inputEnded = false;  // input ended before the piece did
+  size_t closed = 0;        // of a declaration: bytes of its last line before the added ";"
+};
+
+class pieceWatch {
+ public:
+  // A line of the piece under way, before the handler takes the next.
+  virtual void lineDone(exportForm form, const lineReader& in) = 0;
+  // The handler is done; the current line is the piece's last, unless
+  // input ended inside it.
+  virtual void pieceEnds(exportForm form, pieceEnd end, const lineReader& in) = 0;
+  // A line inside an #ifndef EXPORT block, as written; marked when it had
+  // the EXPORT word.
+  virtual void blockLine(const lineReader& in, bool marked, unsigned long opened) = 0;
+  virtual void blockUnterminated(unsigned long opened) = 0;
+
+ protected:
+  ~pieceWatch() = default;
+};

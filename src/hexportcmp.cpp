@@ -1,9 +1,0 @@
-#include "compare/headerUpdate.h"
-#include "output/byteOutput.h"
-
-int main(int argc, char** argv) {
-  fdOutput standardOutput(1, false);
-  fdOutput standardError(2, false);
-  std::vector<std::string> args(argv, argv + argc);
-  return runHexportcmp(args, standardOutput, standardError);
-}

@@ -1,0 +1,32 @@
+// Reading C and C++ code as the warning rules need it: words, names,
+// initializers and declarators. Each takes code, that is text whose
+// comments and literals are blanked (codeScan.h).
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// Words and names.
+bool startsWithWord(std::string_view s, std::string_view w);
+bool endsWithWord(std::string_view s, std::string_view w);
+bool hasWord(std::string_view s, std::string_view w);
+// A name with its qualifiers at the end of s, such as Shape::area.
+std::string_view trailingQualifiedName(std::string_view s);
+// The words that begin a C++ statement or definition that "extern" cannot
+// stand before.
+bool beginsNoDeclaration(std::string_view name);
+bool structLike(std::string_view lead);
+
+// Initializers: an "=" that sets a value.
+bool isInitializer(std::string_view s, size_t at);
+size_t firstInitializer(std::string_view s);
+bool holdsInitializer(std::string_view s);
+
+// Heads and declarators.
+std::string_view nameBefore(std::string_view code, size_t paren);
+bool followsParameterList(std::string_view before);
+bool namesAnObject(std::string_view s);
+size_t pastBalanced(std::string_view s, size_t open);
+bool declaresObject(std::string_view s);
+std::string_view afterTag(std::string_view decl, std::string_view lead);
+bool unconstPointer(std::string_view decl);

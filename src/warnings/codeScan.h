@@ -1,0 +1,48 @@
+// Which bytes of a line are code: the warnings must never take a "{", "="
+// or "//" inside a comment or a literal for code. A block comment may run
+// over several lines; a literal ends with its line at the latest.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct lineCode {
+  // The line with every byte of a comment and of a literal's inside made a
+  // blank; the quotes of a literal stay, so that it still stands there.
+  std::string_view code;
+  // Where a "//" comment starts, or npos.
+  size_t lineComment = std::string_view::npos;
+};
+
+class codeScanner {
+ public:
+  // The view lives until the next scan.
+  lineCode scan(std::string_view line);
+  // Only follows whether a block comment is open.
+  void pass(std::string_view line);
+  // Whether the lines scanned so far leave a block comment open.
+  bool inComment() const { return inComment_; }
+  void restart(bool inComment) { inComment_ = inComment; }
+
+ private:
+  size_t blankLiteral(size_t at);
+  size_t blankComment(size_t at);
+
+  bool inComment_ = false;
+  std::string masked_;
+};
+
+// Whether s holds a "/", a double or a single quote: maybe a comment or a
+// literal.
+bool mayHoldNonCode(std::string_view s);
+
+struct bracketTable {
+  signed char of[256] = {};
+  constexpr bracketTable() {
+    for (unsigned char c : {'(', '[', '{'}) of[c] = 1;
+    for (unsigned char c : {')', ']', '}'}) of[c] = -1;
+  }
+};
+inline constexpr bracketTable bracketSteps;
+// 1 for an opening bracket, parenthesis or brace, -1 for a closing one.
+inline long bracketStep(char c) { return bracketSteps.of[static_cast<unsigned char>(c)]; }

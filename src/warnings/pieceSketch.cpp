@@ -1,0 +1,52 @@
+#include "warnings/pieceSketch.h"
+
+#include "source/text.h"
+#include "warnings/byteMarks.h"
+#include "warnings/codeReading.h"
+
+unsigned declarationFacts(std::string_view word2, unsigned firstMarks) {
+  // The words of beginsNoDeclaration, "extern" and "[[" begin with one of
+  // these pairs of bytes, and few other words do.
+  constexpr std::string_view starts[] = {"if", "fo", "us", "wh", "re", "sw", "na", "co", "ex", "[["};
+  std::string_view pair = word2.substr(0, 2);
+  bool maybeNoDeclaration = false;
+  for (std::string_view s : starts) maybeNoDeclaration |= pair == s;
+  if (maybeNoDeclaration && pair != "[[") {
+    std::string_view name = txt::leadingName(word2);
+    maybeNoDeclaration = name == "extern" || beginsNoDeclaration(name);
+  }
+  bool headMayLack = !(firstMarks & (byteMark::openParen | byteMark::semicolon | byteMark::equals)) ||
+                     (firstMarks & byteMark::nonCode);
+  return (maybeNoDeclaration ? sketchFact::maybeNoDeclaration : 0u) |
+         (headMayLack ? sketchFact::headMayLack : 0u);
+}
+
+namespace {
+
+// Whether what follows a tagged definition's braces may name an object or
+// hold an initializer. Where no line holds a comment or a literal, the
+// first line holds the first "{" and no other bracket or "=", the lines
+// between hold no closing brace, parenthesis or bracket, and the last line
+// holds closing braces only, the braces close on the last line's last "}",
+// and the code outside them is the first line up to its "{" and the last
+// line from that "}" on: only a name there can count.
+bool objectMayFollow(unsigned first, unsigned between, unsigned last, std::string_view lastLine) {
+  using namespace byteMark;
+  constexpr unsigned others = openParen | closeParen | openBracket | closeBracket;
+  bool plain = !((first | between | last) & nonCode) && (first & openBrace) &&
+               !(first & (others | closeBrace | equals)) && !(between & (others | closeBrace)) &&
+               !(last & (others | openBrace | equals)) && (last & closeBrace);
+  if (!plain) return true;
+  std::string_view tail = lastLine.substr(lastLine.rfind('}') + 1);
+  return namesAnObject(tail.substr(0, tail.find(';')));
+}
+
+}  // namespace
+
+unsigned definitionFacts(std::string_view lead, unsigned first, unsigned between, unsigned last,
+                         std::string_view lastLine) {
+  unsigned any = first | between | last;
+  bool parenAndBrace = (any & byteMark::closeParen) && (any & byteMark::openBrace);
+  bool object = lead == "const" || objectMayFollow(first, between, last, lastLine);
+  return (parenAndBrace ? sketchFact::parenAndBrace : 0u) | (object ? sketchFact::objectMayFollow : 0u);
+}

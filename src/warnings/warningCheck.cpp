@@ -1,0 +1,283 @@
+#include "warnings/warningCheck.h"
+
+#include "diagnostics/diagnostics.h"
+#include "extract/extractor.h"
+#include "setup/setup.h"
+#include "source/lineReader.h"
+#include "source/text.h"
+#include "warnings/warningKinds.h"
+
+namespace {
+
+// Conditionals open at once: far beyond any source. Past it the depth is
+// still counted, so that each #endif closes the right one.
+constexpr size_t openLimit = 4096;
+
+unsigned factIf(bool holds, unsigned fact) { return holds ? fact : 0; }
+
+// For the pieces that are few: every rule of their form is asked.
+constexpr pieceSketch unsketched{~0u, ~0u, ~0u};
+
+std::string labelOf(const std::string& srcname) {
+  return srcname.empty() || srcname == "-" ? "<stdin>" : srcname;
+}
+
+
+// 1 for a directive that opens a conditional, -1 for one that closes it.
+int conditionalStep(std::string_view directive) {
+  std::string_view name = txt::skipBlanks(directive.substr(1));
+  size_t n = 0;
+  while (n < name.size() && txt::isNameByte(name[n])) ++n;
+  name = name.substr(0, n);
+  if (name == "if" || name == "ifdef" || name == "ifndef") return 1;
+  return name == "endif" ? -1 : 0;
+}
+
+// Word n of a line that a handler rebuilt: its words joined by single
+// blanks, word 1 "extern" or empty, and then the line begins with a blank.
+std::string_view rebuiltWord(std::string_view text, long n) {
+  return txt::wordOf(text, !text.empty() && text[0] == ' ' ? n - 1 : n);
+}
+
+}  // namespace
+
+warningCheck::warningCheck(const runValues& vals, diagnostics& diag)
+    : diag_(diag), source_(vals.srcname), label_(labelOf(vals.srcname)) {
+  // The same for every piece of the run.
+  facts_.source = source_;
+  facts_.lineMarkers = vals.linenum;
+  report(fresh(pieceForm::sourceName, false), unsketched);
+}
+
+// A marker-only piece needs the line after the marker, and the marker line
+// only when a comment follows the mark. A definition that no kind looks at
+// needs none of its lines.
+void warningCheck::lineDone(exportForm form, const lineReader& in) {
+  if (form == exportForm::markerOnly) {
+    markerLineDone(in);
+    return;
+  }
+  if (++lines_ == 1) startPiece(form, in.lineText(), in.lineNumber());
+  if (quiet_) return;
+  facts_.addLine(in.lineText());
+  facts_.last = in.lineNumber();
+}
+
+void warningCheck::markerLineDone(const lineReader& in) {
+  if (++lines_ == 2) noteSecond(in.lineText(), in.lineNumber());
+  if (lines_ != 1) return;
+  opened_ = in.lineNumber();
+  conditional_ = 0;
+  secondLine_ = opened_;
+  secondBlank_ = true;
+  secondDirective_ = false;
+  markerComment_ = txt::wordOf(in.lineText(), 2).substr(0, 2) == "/*";
+  if (!markerComment_) return;
+  takeIn();
+  facts_.addLine(in.lineText());
+}
+
+bool warningCheck::linesMatter(exportForm form, std::string_view text) {
+  return form != exportForm::definition || definitionKindsLookAt(leadingWord(text.substr(std::min<size_t>(1, text.size()))));
+}
+
+// A piece that no kind looks at line by line is not taken in.
+void warningCheck::startPiece(exportForm form, std::string_view text, unsigned long number) {
+  quiet_ = !linesMatter(form, text);
+  opened_ = number;
+  if (!quiet_) takeIn();
+}
+
+void warningCheck::takeIn() {
+  facts_.restart(false);
+  facts_.first = facts_.second = facts_.last = opened_;
+  facts_.secondBlank = true;
+  facts_.secondDirective = false;
+}
+
+// Most pieces warn of nothing, and their first and last lines show it
+// before anything of them is gathered; a piece of one line is not even
+// taken in then.
+void warningCheck::pieceEnds(exportForm form, pieceEnd end, const lineReader& in) {
+  unsigned long taken = lines_;
+  lines_ = 0;
+  if (form == exportForm::markerOnly) markerEnds(taken, in);
+  else if (form == exportForm::declaration) declarationEnds(taken, end, in);
+  else definitionEnds(taken, end, in);
+}
+
+void warningCheck::declarationEnds(unsigned long taken, pieceEnd end, const lineReader& in) {
+  std::string_view text = in.lineText();
+  bool closed = !end.inputEnded;
+  unsigned last = closed ? marksOf(text) : ~0u;
+  std::string_view first = taken > 0 ? facts_.firstLine() : text;
+  std::string_view word2 = rebuiltWord(first, 2);
+  pieceSketch s{taken > 0 ? facts_.firstMarks() : last, last, 0};
+  s.facts = factIf(closed, sketchFact::closed) |
+            factIf(closed && end.closed == text.size(), sketchFact::writtenWhole) |
+            factIf(end.inputEnded, sketchFact::inputEnded) | declarationFacts(word2, s.first);
+  if (!someKindMayApply(pieceForm::declaration, s)) return;
+  if (taken == 0) {
+    opened_ = in.lineNumber();
+    takeIn();
+  }
+  pieceFacts& p = facts_;
+  if (closed) {
+    p.setLastLine(text, last);
+    p.last = in.lineNumber();
+  }
+  p.word2 = word2;
+  p.word3 = word2 == "extern" ? rebuiltWord(first, 3) : std::string_view();
+  finishPiece(pieceForm::declaration, end, closed ? end.closed : pieceFacts::npos, s);
+}
+
+void warningCheck::definitionEnds(unsigned long taken, pieceEnd end, const lineReader& in) {
+  if (taken > 0 && quiet_ && !end.inputEnded) return;
+  std::string_view text = in.lineText();
+  std::string_view first = taken == 0 ? text : quiet_ ? std::string_view() : facts_.firstLine();
+  // Word 2 follows the blank that the mark left, and its lower-case letters
+  // end before the next blank.
+  std::string_view lead = leadingWord(first.substr(std::min<size_t>(1, first.size())));
+  pieceSketch s{~0u, ~0u, factIf(end.inputEnded, sketchFact::inputEnded)};
+  unsigned last = end.inputEnded ? 0 : marksOf(text);
+  if (definitionKindsLookAt(lead)) {
+    unsigned firstMarks = taken > 0 ? facts_.firstMarks() : last;
+    unsigned between = taken > 0 ? facts_.betweenMarks() : 0;
+    s.facts |= sketchFact::linesMatter |
+               definitionFacts(lead, firstMarks, between, last, end.inputEnded ? std::string_view() : text);
+  }
+  if (!someKindMayApply(pieceForm::definition, s)) return;
+  if (taken == 0) opened_ = in.lineNumber();
+  if (taken == 0 || quiet_) takeIn();
+  pieceFacts& p = facts_;
+  if (!end.inputEnded) {
+    p.setLastLine(text, last);
+    p.last = in.lineNumber();
+  }
+  p.word2 = rebuiltWord(first, 2);
+  p.word3 = {};
+  p.lead = lead;
+  finishPiece(pieceForm::definition, end, pieceFacts::npos, s);
+}
+
+void warningCheck::finishPiece(pieceForm form, pieceEnd end, size_t closed, const pieceSketch& s) {
+  pieceFacts& p = facts_;
+  p.form = form;
+  if (form != pieceForm::definition) p.lead = {};
+  p.inputEnded = end.inputEnded;
+  p.closed = closed;
+  report(p, s);
+}
+
+void warningCheck::markerEnds(unsigned long taken, const lineReader& in) {
+  if (taken == 1) noteSecond(in.lineText(), in.lineNumber());
+  pieceSketch s{~0u, ~0u, 0};
+  s.facts = factIf(!secondBlank_ && !secondDirective_, sketchFact::secondTaken) |
+            factIf(markerComment_, sketchFact::commentAfterMark);
+  bool warned = false;
+  if (someKindMayApply(pieceForm::markerOnly, s)) {
+    if (!markerComment_) takeIn();
+    pieceFacts& p = facts_;
+    p.second = secondLine_;
+    p.secondBlank = secondBlank_;
+    p.secondDirective = secondDirective_;
+    p.word2 = txt::wordOf(p.firstLine(), 2);
+    p.word3 = p.lead = {};
+    p.form = pieceForm::markerOnly;
+    p.inputEnded = false;
+    p.closed = pieceFacts::npos;
+    warned = report(p, s);
+  }
+  trackConditional(warned);
+}
+
+void warningCheck::noteSecond(std::string_view text, unsigned long number) {
+  secondLine_ = number;
+  std::string_view start = txt::skipBlanks(text);
+  secondBlank_ = start.empty();
+  secondDirective_ = !start.empty() && start[0] == '#';
+  conditional_ = secondDirective_ ? conditionalStep(start) : 0;
+}
+
+void warningCheck::trackConditional(bool warned) {
+  if (conditional_ > 0) {
+    if (open_.size() < openLimit) open_.push_back({secondLine_, warned});
+    else ++deeper_;
+  } else if (conditional_ < 0) {
+    if (deeper_ > 0) --deeper_;
+    else if (!open_.empty()) open_.pop_back();
+  }
+}
+
+void warningCheck::blockLine(const lineReader& in, bool marked, unsigned long opened) {
+  if (opened != blockOpened_) {
+    blockOpened_ = opened;
+    scanner_.restart(false);
+  }
+  bool inComment = scanner_.inComment();
+  scanner_.pass(in.lineText());
+  if (!marked) return;
+  pieceFacts& p = fresh(pieceForm::blockLine, inComment);
+  p.first = in.lineNumber();
+  p.word2 = in.word(2);
+  p.setLastLine(in.lineText());
+  report(p, unsketched);
+}
+
+void warningCheck::blockUnterminated(unsigned long opened) {
+  pieceFacts& p = fresh(pieceForm::block, false);
+  p.first = opened;
+  p.inputEnded = true;
+  report(p, unsketched);
+}
+
+void warningCheck::inputEnded() {
+  for (const openConditional& c : open_) {
+    if (c.warned) continue;
+    fresh(pieceForm::conditional, false).first = c.line;
+    report(facts_, unsketched);
+  }
+}
+
+void warningCheck::lineCopied(std::string_view line, unsigned long number, bool blockComment) {
+  bool inComment = scanner_.inComment();
+  scanner_.pass(line);
+  if (blockComment) return;
+  pieceFacts& p = fresh(pieceForm::commentLine, inComment);
+  p.first = number;
+  p.setLastLine(line);
+  report(p, unsketched);
+}
+
+void warningCheck::inputEndedInComment() {
+  pieceFacts& p = fresh(pieceForm::leadingComment, false);
+  p.first = 1;
+  p.inputEnded = true;
+  report(p, unsketched);
+}
+
+// The facts of a piece outside the export handlers: one line, or none.
+pieceFacts& warningCheck::fresh(pieceForm form, bool inComment) {
+  pieceFacts& p = facts_;
+  p.restart(inComment);
+  p.form = form;
+  p.first = p.second = p.last = 0;
+  p.word2 = p.word3 = p.lead = {};
+  p.closed = pieceFacts::npos;
+  p.secondBlank = true;
+  p.secondDirective = false;
+  p.inputEnded = false;
+  return p;
+}
+
+// Gives whether the piece had a warning.
+bool warningCheck::report(const pieceFacts& p, const pieceSketch& s) {
+  const warningKind* kind = firstKind(p, s);
+  if (!kind) return false;
+  unsigned long line = kind->line == reportedLine::first    ? p.first
+                       : kind->line == reportedLine::second ? p.second
+                       : kind->line == reportedLine::last   ? p.last
+                                                            : 0;
+  diag_.sourceWarning(label_, line, kind->text, kind->name);
+  return true;
+}

@@ -1,0 +1,77 @@
+// The check behind -W. It reads what the export handlers and the leading
+// comment copy take and write, never changes it, and warns on standard
+// error where the header they give will not compile or defines something
+// in every unit that includes it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "extract/pieceWatch.h"
+#include "setup/commentCopy.h"
+#include "warnings/codeScan.h"
+#include "warnings/pieceFacts.h"
+#include "warnings/warningKinds.h"
+
+class diagnostics;
+class lineReader;
+struct runValues;
+
+class warningCheck final : public pieceWatch, public commentCopyWatch {
+ public:
+  // Warns at once when the source name will not do in a #line marker.
+  warningCheck(const runValues& vals, diagnostics& diag);
+
+  void lineDone(exportForm form, const lineReader& in) override;
+  void pieceEnds(exportForm form, pieceEnd end, const lineReader& in) override;
+  void blockLine(const lineReader& in, bool marked, unsigned long opened) override;
+  void blockUnterminated(unsigned long opened) override;
+  // After the last line: the conditionals left open.
+  void inputEnded();
+
+  void lineCopied(std::string_view line, unsigned long number, bool blockComment) override;
+  void inputEndedInComment() override;
+
+ private:
+  void startPiece(exportForm form, std::string_view text, unsigned long number);
+  void takeIn();
+  void noteSecond(std::string_view text, unsigned long number);
+  void trackConditional(bool warned);
+  pieceFacts& fresh(pieceForm form, bool inComment);
+  bool report(const pieceFacts& p, const pieceSketch& s);
+  void markerEnds(unsigned long taken, const lineReader& in);
+  void declarationEnds(unsigned long taken, pieceEnd end, const lineReader& in);
+  void definitionEnds(unsigned long taken, pieceEnd end, const lineReader& in);
+  void finishPiece(pieceForm form, pieceEnd end, size_t closed, const pieceSketch& s);
+  void markerLineDone(const lineReader& in);
+  static bool linesMatter(exportForm form, std::string_view text);
+
+  diagnostics& diag_;
+  const std::string source_;
+  const std::string label_;  // the source as warnings name it
+  pieceFacts facts_;
+  // Comments open across the lines of a block or of the leading comment.
+  codeScanner scanner_;
+  unsigned long blockOpened_ = 0;
+
+  // The piece under way, while it takes further lines.
+  unsigned long lines_ = 0;
+  bool quiet_ = false;  // no kind looks at this piece's lines
+  unsigned long opened_ = 0;  // the line the piece began on
+  // A marker-only piece: whether a comment follows its mark, and the line
+  // after it.
+  bool markerComment_ = false;
+  unsigned long secondLine_ = 0;
+  bool secondBlank_ = true, secondDirective_ = false;
+  int conditional_ = 0;  // 1: its second line opens a conditional, -1: closes one
+
+  // The conditionals that marker-only lines exported and no exported
+  // #endif closed yet, outermost first.
+  struct openConditional {
+    unsigned long line;
+    bool warned;  // its piece has had its warning
+  };
+  std::vector<openConditional> open_;
+  unsigned long deeper_ = 0;  // open beyond what open_ keeps
+};

@@ -1,0 +1,343 @@
+#include "warnings/warningKinds.h"
+
+#include <cstdint>
+#include <iterator>
+
+#include "extract/extractor.h"
+#include "source/text.h"
+#include "warnings/codeReading.h"
+#include "warnings/codeScan.h"
+
+using txt::findAny;
+using txt::isBlank;
+using txt::isNameByte;
+using txt::isSpace;
+using txt::leadingName;
+using txt::oneOf;
+using txt::startsWith;
+using txt::trailingName;
+using txt::trimEnd;
+using txt::trimStart;
+
+namespace {
+
+constexpr size_t npos = std::string_view::npos;
+using form = pieceForm;
+
+// --- the rules, one per kind --------------------------------------------
+// Each sees only the pieces its row of the table names.
+
+bool directive(const pieceFacts& p) { return startsWith(p.word2, "#"); }
+
+// The head ends at the first "(" or "=" of the EXPORT line.
+bool staticDeclaration(const pieceFacts& p) {
+  if (!p.firstMayHold(byteMark::ic)) return false;
+  std::string_view code = p.firstCode();
+  return hasWord(code.substr(0, findAny(code, "(=;")), "static");
+}
+
+bool notADeclaration(const pieceFacts& p) {
+  if (startsWith(p.word2, "[[") || (p.word2 == "extern" && startsWith(p.word3, "[["))) return true;
+  return beginsNoDeclaration(leadingName(p.word2));
+}
+
+bool qualifiedName(const pieceFacts& p) {
+  if (!p.firstMayHold(byteMark::colon)) return false;
+  std::string_view code = p.firstCode();
+  size_t paren = code.find('(');
+  // A "(" in an initializer, which the header drops, belongs to no name.
+  if (paren == npos || firstInitializer(code.substr(0, paren)) != npos) return false;
+  return code.find("::") < paren && nameBefore(code, paren).find("::") != npos;
+}
+
+bool headBrace(const pieceFacts& p) {
+  if (p.closed == npos || !p.lastMayHold(byteMark::openBrace)) return false;
+  std::string_view written = p.lastCode().substr(0, p.closed);
+  if (written.find('{') == npos) return false;
+  long depth = p.lastDepth();
+  for (char c : written) {
+    if (c == '{' && depth <= 0) return true;
+    depth += bracketStep(c);
+  }
+  return false;
+}
+
+bool splitHead(const pieceFacts& p) {
+  bool holds = p.firstMayHold(byteMark::openParen | byteMark::semicolon | byteMark::equals);
+  if (holds && !p.firstMayHold(byteMark::slash | byteMark::quote)) return false;
+  std::string_view code = p.firstCode();
+  return code.find('(') == npos && code.find(';') == npos && code.find('=') == npos;
+}
+
+bool commentSwallows(const pieceFacts& p) {
+  if (p.closed == npos || !p.lastMayHold(byteMark::slash)) return false;
+  size_t comment = p.lastComment();
+  return comment < p.closed && p.lastCode().substr(0, comment).find(';') == npos;
+}
+
+// Only a line written whole keeps its "=": a cut one ends before it.
+bool initializerKept(const pieceFacts& p) {
+  if (p.closed != p.lastLine().size() || !p.lastMayHold(byteMark::equals)) return false;
+  std::string_view written = p.lastCode().substr(0, p.closed);
+  if (written.find('=') == npos) return false;
+  size_t paren = written.rfind(')');
+  return holdsInitializer(written.substr(paren == npos ? 0 : paren + 1));
+}
+
+// A line written whole loses no name, so only a cut one counts.
+bool lostDeclarators(const pieceFacts& p) {
+  if (p.closed == npos || !p.lastMayHold(byteMark::equals) || !p.lastMayHold(byteMark::comma))
+    return false;
+  std::string_view code = p.lastCode();
+  size_t eq = code.find('=');
+  if (eq == npos || p.closed > eq || code.find(',', eq) == npos || code.find(';') < eq) return false;
+  long depth = p.lastDepth();
+  for (size_t at = 0; at < code.size(); ++at) {
+    depth += bracketStep(code[at]);
+    if (at <= eq) continue;
+    if (code[at] == ';') return false;
+    if (code[at] == ',' && depth <= 0) return true;
+  }
+  return false;
+}
+
+bool bodyCopied(const pieceFacts& p) {
+  if (!definitionKindsLookAt(p.lead) || !p.mayHold(byteMark::openBrace)) return false;
+  std::string_view code = p.code();
+  size_t brace = code.find('{');
+  return brace != npos && followsParameterList(code.substr(0, brace));
+}
+
+// An initializer outside the braces, a name after the closing brace, or
+// with no braces a name after the tag.
+// Without braces the declarator is read whole, its brackets' insides too:
+// "struct node (*hook)(int);" defines hook.
+bool taggedObject(const pieceFacts& p, std::string_view lead) {
+  std::string_view code = p.code();
+  size_t open = code.find('{');
+  if (open == npos) {
+    if (holdsInitializer(code.substr(0, code.find(';')))) return true;
+    std::string_view whole = p.wholeCode();
+    return declaresObject(afterTag(whole.substr(0, whole.find(';')), lead));
+  }
+  size_t close = code.find('}', open);
+  if (close == npos) return holdsInitializer(code.substr(0, open));
+  std::string_view decl = code.substr(0, code.find(';', close));
+  return holdsInitializer(decl) || namesAnObject(decl.substr(close + 1));
+}
+
+// A const object: no "(" before its first ";" or "=".
+bool constObject(const pieceFacts& p) {
+  std::string_view code = p.code();
+  std::string_view decl = code.substr(0, findAny(code, ";="));
+  if (decl.find('(') != npos) return false;
+  bool cSource = p.source.size() >= 2 && p.source.substr(p.source.size() - 2) == ".c";
+  return cSource || unconstPointer(decl);
+}
+
+bool objectDefined(const pieceFacts& p) {
+  if (p.lead == "const") return constObject(p);
+  return structLike(p.lead) && taggedObject(p, p.lead);
+}
+
+bool swallowedLine(const pieceFacts& p) { return !p.secondBlank && !p.secondDirective; }
+
+bool ignoredText(const pieceFacts& p) {
+  if (!startsWith(p.word2, "/*")) return false;
+  std::string_view afterMark = trimStart(p.firstCode());
+  afterMark.remove_prefix(leadingName(afterMark).size());
+  return !trimStart(afterMark).empty();
+}
+
+bool openConditional(const pieceFacts&) { return true; }
+
+bool blockObject(const pieceFacts& p) {
+  if (keyword(leadingWord(p.word2))) return false;
+  std::string_view code = trimEnd(p.firstCode());
+  return !code.empty() && code.back() == ';' && code.find('(') == npos && !hasWord(code, "extern");
+}
+
+// A directive copied with its comment defines nothing.
+bool commentCopied(const pieceFacts& p) {
+  std::string_view code = trimStart(p.firstCode());
+  if (startsWithWord(code, "EXPORT")) return true;
+  if (startsWith(code, "#") || findAny(code, "={") == npos) return false;
+  long depth = 0;
+  for (size_t at = 0; at < code.size(); ++at) {
+    if (depth <= 0 && (code[at] == '{' || (code[at] == '=' && isInitializer(code, at)))) return true;
+    depth += bracketStep(code[at]);
+  }
+  return false;
+}
+
+bool unterminated(const pieceFacts& p) { return p.inputEnded; }
+
+bool lineMarkerName(const pieceFacts& p) {
+  return p.lineMarkers && findAny(p.source, "\\\"") != npos;
+}
+
+constexpr unsigned bit(form f) { return 1u << static_cast<unsigned>(f); }
+constexpr unsigned declaration = bit(form::declaration);
+constexpr unsigned definition = bit(form::definition);
+constexpr unsigned markerOnly = bit(form::markerOnly);
+using line = reportedLine;
+
+constexpr warningKind kinds[] = {
+    {"directive", "the header gets \"extern\" before the directive; put EXPORT alone on the line above it",
+     line::first, declaration,
+     byteMark::hash, 0, 0, directive},
+    {"static", "the header gets \"extern static\", which no compiler takes; drop \"static\" or the mark",
+     line::first, declaration,
+     byteMark::ic, 0, 0, staticDeclaration},
+    {"not-a-declaration",
+     "the header gets \"extern\" before what is no declaration; mark declarations only, with any attribute after the name",
+     line::first, declaration,
+     0, 0, sketchFact::maybeNoDeclaration, notADeclaration},
+    {"qualified-name",
+     "the header gets an extern member definition, which is not C++; mark the member's declaration in its class instead",
+     line::first, declaration,
+     byteMark::colon, 0, 0, qualifiedName},
+    {"head-brace", "the header gets the body's \"{\" before the added \";\"; put the \"{\" on a line of its own",
+     line::last, declaration,
+     0, byteMark::openBrace, sketchFact::closed, headBrace},
+    {"split-head",
+     "the header gets \"extern\" and the type, but not the name on the next line; keep the name on the EXPORT line",
+     line::first, declaration,
+     0, 0, sketchFact::headMayLack, splitHead},
+    {"comment-swallows", "the added \";\" lands in the \"//\" comment; put the comment on a line of its own",
+     line::last, declaration,
+     0, byteMark::slash, sketchFact::closed, commentSwallows},
+    {"initializer-kept",
+     "the header keeps the initializer, which makes the extern a definition; write the head on one line, with no \"operator\" in its name",
+     line::last, declaration,
+     0, byteMark::equals, sketchFact::writtenWhole, initializerKept},
+    {"lost-declarators", "only the first name reaches the header; export each name on a line of its own",
+     line::last, declaration,
+     0, byteMark::equals | byteMark::comma, sketchFact::closed, lostDeclarators},
+    {"body-copied",
+     "the body is copied into the header and defined again in every unit that includes it; write \"EXPORT extern\" to export the declaration only",
+     line::first, definition,
+     0, 0, sketchFact::linesMatter | sketchFact::parenAndBrace, bodyCopied},
+    {"object-defined",
+     "the header defines the object in every unit that includes it; export the type alone and declare the object with \"EXPORT extern\"",
+     line::first, definition,
+     0, 0, sketchFact::linesMatter | sketchFact::objectMayFollow, objectDefined},
+    {"swallowed-line",
+     "the marker on the line before takes this line, which is no directive, and the header gets nothing of it; mark this line itself",
+     line::second, markerOnly,
+     0, 0, sketchFact::secondTaken, swallowedLine},
+    {"ignored-text", "the text after the comment of a marker line is ignored; put it on a line of its own",
+     line::first, markerOnly,
+     0, 0, sketchFact::commentAfterMark, ignoredText},
+    {"open-conditional", "the header's own closing #endif closes this conditional; export its #endif too",
+     line::first, bit(form::conditional),
+     0, 0, 0, openConditional},
+    {"block-object",
+     "inside \"#ifndef EXPORT\" the mark is dropped and the header defines the object; write \"extern\" in front of it",
+     line::first, bit(form::blockLine),
+     byteMark::semicolon, 0, 0, blockObject},
+    {"comment-copied",
+     "the leading comment copy takes this line for its \"//\" and the header gets its code; end the leading comment with a blank line",
+     line::first, bit(form::commentLine),
+     0, 0, 0, commentCopied},
+    {"unterminated", "input ends before this is closed and the header stops there; close it", line::first,
+     declaration | definition | bit(form::block) | bit(form::leadingComment),
+     0, 0, sketchFact::inputEnded, unterminated},
+    {"line-marker-name",
+     "compilers read a backslash or a double quote in a #line name as an escape; name the source with \"/\" and without quotes",
+     line::none, bit(form::sourceName),
+     0, 0, 0, lineMarkerName},
+};
+
+static_assert(byteMark::ic < 0x10000, "marks that do not fit in their place of a packed word");
+
+// What a kind needs and what a piece shows, each as one word: the marks of
+// the first line, those of the last and the sketch facts side by side.
+constexpr std::uint64_t packed(unsigned first, unsigned last, unsigned facts) {
+  return std::uint64_t(first & 0xffff) | std::uint64_t(last & 0xffff) << 16 | std::uint64_t(facts) << 32;
+}
+
+// The kinds that look at each form, in the table's order, so that a piece
+// is offered only to those, with what each needs. For the question whether
+// any kind may apply: the needs of the kinds that need one thing each,
+// gathered in one word; those of the others, one by one; and whether a
+// kind needs nothing at all.
+struct kindsByForm {
+  const warningKind* of[pieceFormCount][std::size(kinds)] = {};
+  std::uint64_t needs[pieceFormCount][std::size(kinds)] = {};
+  size_t count[pieceFormCount] = {};
+  std::uint64_t singles[pieceFormCount] = {};
+  std::uint64_t several[pieceFormCount][std::size(kinds)] = {};
+  size_t severalCount[pieceFormCount] = {};
+  bool alwaysAsked[pieceFormCount] = {};
+};
+
+constexpr bool oneBit(std::uint64_t w) { return w && !(w & (w - 1)); }
+
+constexpr kindsByForm sortKinds() {
+  kindsByForm sorted;
+  for (unsigned f = 0; f < pieceFormCount; ++f) {
+    size_t& n = sorted.count[f];
+    for (const warningKind& k : kinds) {
+      if (!(k.forms & (1u << f))) continue;
+      std::uint64_t needs = packed(k.firstNeeds, k.lastNeeds, k.factsNeeded);
+      sorted.needs[f][n] = needs;
+      sorted.of[f][n++] = &k;
+      if (!needs) sorted.alwaysAsked[f] = true;
+      else if (oneBit(needs)) sorted.singles[f] |= needs;
+      else sorted.several[f][sorted.severalCount[f]++] = needs;
+    }
+  }
+  return sorted;
+}
+
+constexpr kindsByForm byForm = sortKinds();
+
+}  // namespace
+
+// Only body-copied and object-defined look at a definition's lines, and
+// only at those of definitions with these leads.
+bool definitionKindsLookAt(std::string_view lead) { return structLike(lead) || lead == "const"; }
+
+namespace {
+
+// With the form known where it is called, the table's needs are constants
+// and the loop folds into a few tests.
+template <pieceForm form>
+bool mayApply(std::uint64_t shows) {
+  constexpr unsigned f = static_cast<unsigned>(form);
+  if (byForm.alwaysAsked[f] || (shows & byForm.singles[f])) return true;
+  for (size_t i = 0; i < byForm.severalCount[f]; ++i)
+    if ((shows & byForm.several[f][i]) == byForm.several[f][i]) return true;
+  return false;
+}
+
+}  // namespace
+
+namespace {
+bool everyKindAsked = false;
+}
+
+void askEveryKind(bool every) { everyKindAsked = every; }
+
+bool someKindMayApply(pieceForm form, pieceSketch s) {
+  if (everyKindAsked) return true;
+  std::uint64_t shows = packed(s.first, s.last, s.facts);
+  switch (form) {
+    case pieceForm::declaration: return mayApply<pieceForm::declaration>(shows);
+    case pieceForm::definition: return mayApply<pieceForm::definition>(shows);
+    case pieceForm::markerOnly: return mayApply<pieceForm::markerOnly>(shows);
+    default: return true;
+  }
+}
+
+warningKindList allWarningKinds() { return {kinds, std::size(kinds)}; }
+
+const warningKind* firstKind(const pieceFacts& p, const pieceSketch& s) {
+  unsigned f = static_cast<unsigned>(p.form);
+  std::uint64_t shows = everyKindAsked ? ~std::uint64_t(0) : packed(s.first, s.last, s.facts);
+  for (size_t i = 0; i < byForm.count[f]; ++i)
+    if ((shows & byForm.needs[f][i]) == byForm.needs[f][i] && byForm.of[f][i]->applies(p))
+      return byForm.of[f][i];
+  return nullptr;
+}

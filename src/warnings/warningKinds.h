@@ -1,0 +1,48 @@
+// The kinds of warning that -W gives, each with its rule, in the order in
+// which they are tried: a piece gets the first kind that applies and no
+// other.
+#pragma once
+
+#include <string_view>
+
+#include "warnings/pieceFacts.h"
+#include "warnings/pieceSketch.h"
+
+enum class reportedLine { first, second, last, none };
+
+struct warningKind {
+  std::string_view name;
+  std::string_view text;
+  reportedLine line;
+  unsigned forms;  // the pieceForm bits of the pieces it looks at
+  // What a piece must show, all of it, for the rule to be worth asking:
+  // marks of its first line, of its last line, and sketch facts.
+  unsigned firstNeeds, lastNeeds, factsNeeded;
+  bool (*applies)(const pieceFacts& p);
+};
+
+// Every kind, in the table's order: the one list of them, which the
+// tests, the golden cases and the documentation are checked against.
+struct warningKindList {
+  const warningKind* first;
+  size_t count;
+  const warningKind* begin() const { return first; }
+  const warningKind* end() const { return first + count; }
+};
+warningKindList allWarningKinds();
+
+// Whether a kind looks at the lines of a definition whose word 2 begins
+// with the lower-case letters lead; the others only need to know where it
+// began and whether input ended inside it.
+bool definitionKindsLookAt(std::string_view lead);
+
+// Whether any kind may apply to a piece of that form so sketched: when
+// none may, its facts need not be gathered.
+bool someKindMayApply(pieceForm form, pieceSketch s);
+
+// For tests: every rule is asked, whatever the sketch shows; the warnings
+// must be the same.
+void askEveryKind(bool every);
+
+// The first kind that applies, or nullptr.
+const warningKind* firstKind(const pieceFacts& p, const pieceSketch& s);
