@@ -4,7 +4,6 @@
 #include "streams/byteInput.h"
 #include "streams/byteOutput.h"
 
-
 namespace {
 
 environment interpreterSettings() {

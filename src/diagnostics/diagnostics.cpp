@@ -54,8 +54,11 @@ void diagnostics::sourceWarning(std::string_view source, unsigned long line, std
   char* digits = end;
   for (unsigned long n = line; n > 0; n /= 10) *--digits = static_cast<char>('0' + n % 10);
   if (line) *--digits = ':';
-  const std::string_view parts[] = {source, std::string_view(digits, static_cast<size_t>(end - digits)),
-                                    ": warning: ", text, " [", kind, "]\r\n"};
+  const std::string_view parts[] = {
+      source,        std::string_view(digits, static_cast<size_t>(end - digits)),
+      ": warning: ", text,
+      " [",          kind,
+      "]\r\n"};
   size_t at = warnings_.size();
   size_t size = at;
   for (std::string_view part : parts) size += part.size();

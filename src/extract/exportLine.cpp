@@ -41,7 +41,7 @@ void extractor::exportLine() {
   header_.writeLine("");
   lineMarker();
   exportForm form = formOf(in_.word(2));
-  pieceEnd end = form == exportForm::definition ? exportDefinition()
+  pieceEnd end = form == exportForm::definition   ? exportDefinition()
                  : form == exportForm::markerOnly ? exportMarkerOnly()
                                                   : exportDeclaration();
   if (watch_) watch_->pieceEnds(form, end, in_);

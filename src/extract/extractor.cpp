@@ -4,8 +4,7 @@
 #include "setup/setup.h"
 #include "source/lineReader.h"
 
-extractor::extractor(lineReader& in, headerWriter& header, const runValues& vals,
-                     pieceWatch* watch)
+extractor::extractor(lineReader& in, headerWriter& header, const runValues& vals, pieceWatch* watch)
     : in_(in), header_(header), vals_(vals), watch_(watch) {}
 
 void extractor::dispatch(bool handedOver) {

@@ -91,8 +91,8 @@ int update::compare(const std::string& name, const std::string& temp, bool& same
   if (!nameFile.isOpen()) return 0;
   // Removing TEMP as "unchanged" would then remove NAME too.
   if (nameFile.sameFileAs(tempFile)) {
-    writeLine(err_, "hexportcmp: " + inQuotes(name) + " and " + inQuotes(temp) +
-                        " are the same file");
+    writeLine(err_,
+              "hexportcmp: " + inQuotes(name) + " and " + inQuotes(temp) + " are the same file");
     return 1;
   }
   compareResult r = compareFiles(nameFile.fd(), tempFile.fd());

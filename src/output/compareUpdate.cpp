@@ -17,7 +17,9 @@ std::string_view fileName(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-std::string upperFileName(std::string_view interpreter) { return txt::strupper(fileName(interpreter)); }
+std::string upperFileName(std::string_view interpreter) {
+  return txt::strupper(fileName(interpreter));
+}
 
 bool isCmd(const std::string& upperName) { return upperName == "CMD" || upperName == "CMD.EXE"; }
 

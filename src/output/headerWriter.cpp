@@ -7,8 +7,7 @@
 #include "host/hostFile.h"
 #include "host/systemError.h"
 
-headerWriter::headerWriter(headerTarget target, bufferedOutput& standardOutput,
-                           diagnostics& diag)
+headerWriter::headerWriter(headerTarget target, bufferedOutput& standardOutput, diagnostics& diag)
     : target_(std::move(target)), standardOutput_(standardOutput), diag_(diag) {}
 
 void headerWriter::writeLine(std::string_view text) {
@@ -54,8 +53,7 @@ void headerWriter::refuseSourceAsOutput(const std::string& name) {
   if (target_.srcname.empty() || target_.srcname == "-") return;
   fileIdentity source, output;
   if (!identityOf(target_.srcname, source) || !identityOf(name, output)) return;
-  if (source == output)
-    diag_.fatal(quoted("output file \"", name, "\" is the source file"));
+  if (source == output) diag_.fatal(quoted("output file \"", name, "\" is the source file"));
 }
 
 void headerWriter::finish() {
@@ -66,7 +64,8 @@ void headerWriter::finish() {
   writeLine("");
   if (target_.closesGuard) writeLine("#endif");
   closed_ = true;
-  if (!stream_->close()) diag_.fatal(quoted("error on stream \"", target_.outfile), stream_->error());
+  if (!stream_->close())
+    diag_.fatal(quoted("error on stream \"", target_.outfile), stream_->error());
 }
 
 void headerWriter::closeAfterFatal() {

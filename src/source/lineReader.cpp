@@ -27,7 +27,8 @@ bool singleBlanks(std::string_view s) {
   if (s.size() < 2 || s[0] != ' ' || isBlank(s[1]) || isBlank(s.back())) return false;
   unsigned char other = 0;
   for (size_t i = 1; i < s.size(); ++i)
-    other |= static_cast<unsigned char>(int(s[i] == '\t') | (int(s[i] == ' ') & int(s[i - 1] == ' ')));
+    other |=
+        static_cast<unsigned char>(int(s[i] == '\t') | (int(s[i] == ' ') & int(s[i - 1] == ' ')));
   return !other;
 }
 

@@ -151,8 +151,8 @@ int firstLead(const char* block, size_t base, size_t end, size_t lineStart, mask
 }
 
 template <typename simd>
-scanResult pass(const char* block, size_t from, size_t end, std::string_view a,
-                std::string_view b, size_t limit) {
+scanResult pass(const char* block, size_t from, size_t end, std::string_view a, std::string_view b,
+                size_t limit) {
   unsigned long lines = 0;
   // The last chunk that held a line feed, and its line feeds: the line under
   // way starts after the last of them, worked out only when needed.

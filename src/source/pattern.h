@@ -9,15 +9,15 @@
 namespace txt {
 
 enum class patternKind {
-  drivePrefix,      // ^[A-Za-z]:
-  throughLastSlash, // ^.*[\\/]
-  fromFirstDot,     // \..*
-  dottedComponent,  // [^\\/]*\.
-  nonLetter,        // [^A-Za-z]
-  extension,        // \.[cC](xx|pp)?
-  lowerRun,         // ^[a-z]+
-  include,          // "[A-Za-z_][A-Za-z0-9_]*.[Hh]"
-  letter,           // one lower-case letter
+  drivePrefix,       // ^[A-Za-z]:
+  throughLastSlash,  // ^.*[\\/]
+  fromFirstDot,      // \..*
+  dottedComponent,   // [^\\/]*\.
+  nonLetter,         // [^A-Za-z]
+  extension,         // \.[cC](xx|pp)?
+  lowerRun,          // ^[a-z]+
+  include,           // "[A-Za-z_][A-Za-z0-9_]*.[Hh]"
+  letter,            // one lower-case letter
 };
 
 struct pattern {

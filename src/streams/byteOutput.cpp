@@ -34,8 +34,7 @@ bool stringOutput::writeAll(const char* data, size_t n) {
   return true;
 }
 
-bufferedOutput::bufferedOutput(byteOutput& sink)
-    : sink_(sink), buf_(new char[blockSize]) {}
+bufferedOutput::bufferedOutput(byteOutput& sink) : sink_(sink), buf_(new char[blockSize]) {}
 
 void bufferedOutput::writeLine(std::string_view text) {
   // Most lines fit in the block as they are: one copy and the line end.

@@ -15,7 +15,8 @@ namespace {
 constexpr unsigned markOf(unsigned char c) {
   switch (c) {
     case '/': return byteMark::slash;
-    case '"': case '\'': return byteMark::quote;
+    case '"':
+    case '\'': return byteMark::quote;
     case '(': return byteMark::openParen;
     case '=': return byteMark::equals;
     case ';': return byteMark::semicolon;
@@ -37,7 +38,8 @@ struct byteTable {
 
 constexpr byteTable makeByteTable() {
   byteTable t;
-  for (int c = 0; c < 256; ++c) t.of[c] = static_cast<std::uint16_t>(markOf(static_cast<unsigned char>(c)));
+  for (int c = 0; c < 256; ++c)
+    t.of[c] = static_cast<std::uint16_t>(markOf(static_cast<unsigned char>(c)));
   return t;
 }
 
@@ -73,8 +75,10 @@ constexpr nibbleTables makeNibbleTables() {
       auto bits = static_cast<unsigned char>(m >> (8 * lane));
       // Twice over, for the two halves of a 32-byte register.
       for (int half = 0; half < 32; half += 16) {
-        t.low[lane][half + (c & 15)] = static_cast<unsigned char>(t.low[lane][half + (c & 15)] | bits);
-        t.high[lane][half + (c >> 4)] = static_cast<unsigned char>(t.high[lane][half + (c >> 4)] | bits);
+        t.low[lane][half + (c & 15)] =
+            static_cast<unsigned char>(t.low[lane][half + (c & 15)] | bits);
+        t.high[lane][half + (c >> 4)] =
+            static_cast<unsigned char>(t.high[lane][half + (c >> 4)] | bits);
       }
     }
   }
@@ -89,7 +93,8 @@ constexpr bool nibblesExact() {
   for (int c = 0; c < 256; ++c) {
     unsigned m = 0;
     for (int lane = 0; lane < 2; ++lane)
-      m |= static_cast<unsigned>(byNibble.low[lane][c & 15] & byNibble.high[lane][c >> 4]) << (8 * lane);
+      m |= static_cast<unsigned>(byNibble.low[lane][c & 15] & byNibble.high[lane][c >> 4])
+           << (8 * lane);
     if (m != markOf(static_cast<unsigned char>(c))) return false;
   }
   return true;
@@ -102,15 +107,16 @@ struct wideState {
   unsigned pairs = 0;
 };
 
-
 // The sixteen bytes at p, the byte before them being "i" or not.
 HEXPORT_SSSE3 void marks16(wideState& w, const char* p, bool iBefore) {
   __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   __m128i nibble = _mm_set1_epi8(0x0f);
   __m128i lo = _mm_and_si128(v, nibble);
   __m128i hi = _mm_and_si128(_mm_srli_epi16(v, 4), nibble);
-  w.held0 = _mm_or_si128(w.held0, _mm_and_si128(_mm_shuffle_epi8(w.low0, lo), _mm_shuffle_epi8(w.high0, hi)));
-  w.held1 = _mm_or_si128(w.held1, _mm_and_si128(_mm_shuffle_epi8(w.low1, lo), _mm_shuffle_epi8(w.high1, hi)));
+  w.held0 = _mm_or_si128(
+      w.held0, _mm_and_si128(_mm_shuffle_epi8(w.low0, lo), _mm_shuffle_epi8(w.high0, hi)));
+  w.held1 = _mm_or_si128(
+      w.held1, _mm_and_si128(_mm_shuffle_epi8(w.low1, lo), _mm_shuffle_epi8(w.high1, hi)));
   unsigned i = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('i'))));
   unsigned c = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('c'))));
   w.pairs |= ((i << 1) | unsigned(iBefore)) & c;
@@ -118,7 +124,8 @@ HEXPORT_SSSE3 void marks16(wideState& w, const char* p, bool iBefore) {
 
 // Both halves' marks as one number: the bytes of each half ORed together.
 HEXPORT_SSSE3 unsigned heldMarks(const wideState& w) {
-  __m128i v = _mm_or_si128(_mm_unpacklo_epi8(w.held0, w.held1), _mm_unpackhi_epi8(w.held0, w.held1));
+  __m128i v =
+      _mm_or_si128(_mm_unpacklo_epi8(w.held0, w.held1), _mm_unpackhi_epi8(w.held0, w.held1));
   v = _mm_or_si128(v, _mm_srli_si128(v, 8));
   v = _mm_or_si128(v, _mm_srli_si128(v, 4));
   v = _mm_or_si128(v, _mm_srli_si128(v, 2));
@@ -158,10 +165,11 @@ HEXPORT_AVX2 void marks32(wideMarks& w, __m256i v, unsigned iBefore) {
   __m256i lo = _mm256_and_si256(v, nibble);
   __m256i hi = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
   w.held[0] = _mm256_or_si256(w.held[0], _mm256_and_si256(_mm256_shuffle_epi8(w.tables[0], lo),
-                                                           _mm256_shuffle_epi8(w.tables[1], hi)));
+                                                          _mm256_shuffle_epi8(w.tables[1], hi)));
   w.held[1] = _mm256_or_si256(w.held[1], _mm256_and_si256(_mm256_shuffle_epi8(w.tables[2], lo),
-                                                           _mm256_shuffle_epi8(w.tables[3], hi)));
-  unsigned c = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('c'))));
+                                                          _mm256_shuffle_epi8(w.tables[3], hi)));
+  unsigned c =
+      static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('c'))));
   w.pairs |= iBefore & c;
 }
 
@@ -176,7 +184,8 @@ HEXPORT_AVX2 unsigned iMask(__m256i v) {
 HEXPORT_AVX2 unsigned marksAvx2(std::string_view s) {
   wideMarks w;
   for (int t = 0; t < 4; ++t)
-    w.tables[t] = _mm256_load_si256(reinterpret_cast<const __m256i*>(t % 2 ? byNibble.high[t / 2] : byNibble.low[t / 2]));
+    w.tables[t] = _mm256_load_si256(
+        reinterpret_cast<const __m256i*>(t % 2 ? byNibble.high[t / 2] : byNibble.low[t / 2]));
   w.held[0] = w.held[1] = _mm256_setzero_si256();
   const char* p = s.data();
   size_t at = 0;
@@ -191,11 +200,14 @@ HEXPORT_AVX2 unsigned marksAvx2(std::string_view s) {
     __m256i v = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + high),
                                     reinterpret_cast<const __m128i*>(p + low));
     unsigned before = (iMask(v) << 1) & ~(1u << 16);
-    before |= unsigned(low > 0 && p[low - 1] == 'i') | unsigned(high > 0 && p[high - 1] == 'i') << 16;
+    before |= unsigned(low > 0 && p[low - 1] == 'i') | unsigned(high > 0 && p[high - 1] == 'i')
+                                                           << 16;
     marks32(w, v, before);
   }
-  __m128i held0 = _mm_or_si128(_mm256_castsi256_si128(w.held[0]), _mm256_extracti128_si256(w.held[0], 1));
-  __m128i held1 = _mm_or_si128(_mm256_castsi256_si128(w.held[1]), _mm256_extracti128_si256(w.held[1], 1));
+  __m128i held0 =
+      _mm_or_si128(_mm256_castsi256_si128(w.held[0]), _mm256_extracti128_si256(w.held[0], 1));
+  __m128i held1 =
+      _mm_or_si128(_mm256_castsi256_si128(w.held[1]), _mm256_extracti128_si256(w.held[1], 1));
   __m128i v = _mm_or_si128(_mm_unpacklo_epi8(held0, held1), _mm_unpackhi_epi8(held0, held1));
   v = _mm_or_si128(v, _mm_srli_si128(v, 8));
   v = _mm_or_si128(v, _mm_srli_si128(v, 4));

@@ -48,7 +48,8 @@ bool hasWord(std::string_view s, std::string_view w) {
 bool isInitializer(std::string_view s, size_t at) {
   char before = at > 0 ? s[at - 1] : ' ';
   char after = at + 1 < s.size() ? s[at + 1] : ' ';
-  if (after == '=' || before == '=' || before == '!' || before == '<' || before == '>') return false;
+  if (after == '=' || before == '=' || before == '!' || before == '<' || before == '>')
+    return false;
   std::string_view head = trimEnd(s.substr(0, at));
   while (!head.empty() && std::string_view("+-*/%^&|~").find(head.back()) != npos)
     head = trimEnd(head.substr(0, head.size() - 1));
@@ -207,7 +208,8 @@ bool unconstPointer(std::string_view decl) {
     char c = decl[at];
     if (c == '<') ++angles;
     else if (c == '>' && angles > 0) --angles;
-    else if (c == '*' && angles == 0 && !startsWithWord(trimStart(decl.substr(at + 1)), "const")) return true;
+    else if (c == '*' && angles == 0 && !startsWithWord(trimStart(decl.substr(at + 1)), "const"))
+      return true;
   }
   return false;
 }

@@ -11,7 +11,8 @@ constexpr size_t npos = std::string_view::npos;
 // A quote inside a number such as 1'000 separates digits.
 bool digitSeparator(std::string_view s, size_t at) {
   size_t start = at;
-  while (start > 0 && (txt::isNameByte(s[start - 1]) || s[start - 1] == '.' || s[start - 1] == '\''))
+  while (start > 0 &&
+         (txt::isNameByte(s[start - 1]) || s[start - 1] == '.' || s[start - 1] == '\''))
     --start;
   return start < at && s[start] >= '0' && s[start] <= '9';
 }

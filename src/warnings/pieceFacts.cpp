@@ -193,7 +193,8 @@ void pieceFacts::foldLine(std::string_view line, unsigned marks) const {
 // Keeps the runs of code outside brackets: an opening bracket ends a run,
 // the closing one that matches it starts the next. marks are those of the
 // text the code comes from, which has every bracket the code has.
-void pieceFacts::appendCode(std::string_view code, unsigned marks, bool blanked, long& depth) const {
+void pieceFacts::appendCode(std::string_view code, unsigned marks, bool blanked,
+                            long& depth) const {
   bool keeping = depth <= 0;
   size_t from = 0;
   if (marks & byteMark::brackets) {

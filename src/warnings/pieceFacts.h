@@ -53,9 +53,9 @@ class pieceFacts {
   static constexpr size_t storeLimit = 16 * 1024;
 
   pieceForm form = pieceForm::declaration;
-  unsigned long first = 0;   // the line that opened the piece
-  unsigned long second = 0;  // the line after it
-  unsigned long last = 0;    // the line it ended on
+  unsigned long first = 0;        // the line that opened the piece
+  unsigned long second = 0;       // the line after it
+  unsigned long last = 0;         // the line it ended on
   std::string_view word2, word3;  // of the first line
   std::string_view lead;          // the lower-case letters word 2 begins with
   size_t closed = npos;           // bytes of the last line before the added ";"
@@ -126,7 +126,7 @@ class pieceFacts {
   mutable bool firstMarked_ = false;
   mutable unsigned storedMarks_ = 0;
   mutable bool storedMarked_ = true;
-  mutable unsigned foldedMarks_ = 0;  // of lines let go from stored_
+  mutable unsigned foldedMarks_ = 0;   // of lines let go from stored_
   mutable bool storedFolded_ = false;  // stored_'s lines are in the code
   // The lines after the first not folded yet, each ended by a line feed.
   mutable byteBlock stored_{storeRoom};

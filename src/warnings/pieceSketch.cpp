@@ -7,7 +7,8 @@
 unsigned declarationFacts(std::string_view word2, unsigned firstMarks) {
   // The words of beginsNoDeclaration, "extern" and "[[" begin with one of
   // these pairs of bytes, and few other words do.
-  constexpr std::string_view starts[] = {"if", "fo", "us", "wh", "re", "sw", "na", "co", "ex", "[["};
+  constexpr std::string_view starts[] = {"if", "fo", "us", "wh", "re",
+                                         "sw", "na", "co", "ex", "[["};
   std::string_view pair = word2.substr(0, 2);
   bool maybeNoDeclaration = false;
   for (std::string_view s : starts) maybeNoDeclaration |= pair == s;
@@ -15,8 +16,9 @@ unsigned declarationFacts(std::string_view word2, unsigned firstMarks) {
     std::string_view name = txt::leadingName(word2);
     maybeNoDeclaration = name == "extern" || beginsNoDeclaration(name);
   }
-  bool headMayLack = !(firstMarks & (byteMark::openParen | byteMark::semicolon | byteMark::equals)) ||
-                     (firstMarks & byteMark::nonCode);
+  bool headMayLack =
+      !(firstMarks & (byteMark::openParen | byteMark::semicolon | byteMark::equals)) ||
+      (firstMarks & byteMark::nonCode);
   return (maybeNoDeclaration ? sketchFact::maybeNoDeclaration : 0u) |
          (headMayLack ? sketchFact::headMayLack : 0u);
 }
@@ -48,5 +50,6 @@ unsigned definitionFacts(std::string_view lead, unsigned first, unsigned between
   unsigned any = first | between | last;
   bool parenAndBrace = (any & byteMark::closeParen) && (any & byteMark::openBrace);
   bool object = lead == "const" || objectMayFollow(first, between, last, lastLine);
-  return (parenAndBrace ? sketchFact::parenAndBrace : 0u) | (object ? sketchFact::objectMayFollow : 0u);
+  return (parenAndBrace ? sketchFact::parenAndBrace : 0u) |
+         (object ? sketchFact::objectMayFollow : 0u);
 }

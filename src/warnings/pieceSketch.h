@@ -14,12 +14,12 @@
 
 namespace sketchFact {
 enum : unsigned {
-  closed = 1,        // a ";" was added to the last line
-  writtenWhole = 2,  // and the whole line stands before it
-  inputEnded = 4,    // input ended inside the piece
-  linesMatter = 8,   // a definition whose lines some kind looks at
-  secondTaken = 16,  // the line after a marker is neither blank nor a directive
-  commentAfterMark = 32,  // word 2 of a marker line begins with "/*"
+  closed = 1,               // a ";" was added to the last line
+  writtenWhole = 2,         // and the whole line stands before it
+  inputEnded = 4,           // input ended inside the piece
+  linesMatter = 8,          // a definition whose lines some kind looks at
+  secondTaken = 16,         // the line after a marker is neither blank nor a directive
+  commentAfterMark = 32,    // word 2 of a marker line begins with "/*"
   maybeNoDeclaration = 64,  // a declaration's word 2 may begin no declaration
   headMayLack = 128,        // its first line's code may lack "(", ";" and "="
   parenAndBrace = 256,      // a definition holds a ")" and a "{" somewhere

@@ -22,7 +22,6 @@ std::string labelOf(const std::string& srcname) {
   return srcname.empty() || srcname == "-" ? "<stdin>" : srcname;
 }
 
-
 // 1 for a directive that opens a conditional, -1 for one that closes it.
 int conditionalStep(std::string_view directive) {
   std::string_view name = txt::skipBlanks(directive.substr(1));
@@ -78,7 +77,8 @@ void warningCheck::markerLineDone(const lineReader& in) {
 }
 
 bool warningCheck::linesMatter(exportForm form, std::string_view text) {
-  return form != exportForm::definition || definitionKindsLookAt(leadingWord(text.substr(std::min<size_t>(1, text.size()))));
+  return form != exportForm::definition ||
+         definitionKindsLookAt(leadingWord(text.substr(std::min<size_t>(1, text.size()))));
 }
 
 // A piece that no kind looks at line by line is not taken in.
@@ -143,8 +143,9 @@ void warningCheck::definitionEnds(unsigned long taken, pieceEnd end, const lineR
   if (definitionKindsLookAt(lead)) {
     unsigned firstMarks = taken > 0 ? facts_.firstMarks() : last;
     unsigned between = taken > 0 ? facts_.betweenMarks() : 0;
-    s.facts |= sketchFact::linesMatter |
-               definitionFacts(lead, firstMarks, between, last, end.inputEnded ? std::string_view() : text);
+    s.facts |=
+        sketchFact::linesMatter | definitionFacts(lead, firstMarks, between, last,
+                                                  end.inputEnded ? std::string_view() : text);
   }
   if (!someKindMayApply(pieceForm::definition, s)) return;
   if (taken == 0) opened_ = in.lineNumber();

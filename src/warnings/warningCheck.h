@@ -57,7 +57,7 @@ class warningCheck final : public pieceWatch, public commentCopyWatch {
 
   // The piece under way, while it takes further lines.
   unsigned long lines_ = 0;
-  bool quiet_ = false;  // no kind looks at this piece's lines
+  bool quiet_ = false;        // no kind looks at this piece's lines
   unsigned long opened_ = 0;  // the line the piece began on
   // A marker-only piece: whether a comment follows its mark, and the line
   // after it.

@@ -90,7 +90,8 @@ bool lostDeclarators(const pieceFacts& p) {
     return false;
   std::string_view code = p.lastCode();
   size_t eq = code.find('=');
-  if (eq == npos || p.closed > eq || code.find(',', eq) == npos || code.find(';') < eq) return false;
+  if (eq == npos || p.closed > eq || code.find(',', eq) == npos || code.find(';') < eq)
+    return false;
   long depth = p.lastDepth();
   for (size_t at = 0; at < code.size(); ++at) {
     depth += bracketStep(code[at]);
@@ -164,7 +165,8 @@ bool commentCopied(const pieceFacts& p) {
   if (startsWith(code, "#") || findAny(code, "={") == npos) return false;
   long depth = 0;
   for (size_t at = 0; at < code.size(); ++at) {
-    if (depth <= 0 && (code[at] == '{' || (code[at] == '=' && isInitializer(code, at)))) return true;
+    if (depth <= 0 && (code[at] == '{' || (code[at] == '=' && isInitializer(code, at))))
+      return true;
     depth += bracketStep(code[at]);
   }
   return false;
@@ -183,70 +185,72 @@ constexpr unsigned markerOnly = bit(form::markerOnly);
 using line = reportedLine;
 
 constexpr warningKind kinds[] = {
-    {"directive", "the header gets \"extern\" before the directive; put EXPORT alone on the line above it",
-     line::first, declaration,
-     byteMark::hash, 0, 0, directive},
-    {"static", "the header gets \"extern static\", which no compiler takes; drop \"static\" or the mark",
-     line::first, declaration,
-     byteMark::ic, 0, 0, staticDeclaration},
+    {"directive",
+     "the header gets \"extern\" before the directive; put EXPORT alone on the line above it",
+     line::first, declaration, byteMark::hash, 0, 0, directive},
+    {"static",
+     "the header gets \"extern static\", which no compiler takes; drop \"static\" or the mark",
+     line::first, declaration, byteMark::ic, 0, 0, staticDeclaration},
     {"not-a-declaration",
-     "the header gets \"extern\" before what is no declaration; mark declarations only, with any attribute after the name",
-     line::first, declaration,
-     0, 0, sketchFact::maybeNoDeclaration, notADeclaration},
+     "the header gets \"extern\" before what is no declaration; mark declarations only, with any "
+     "attribute after the name",
+     line::first, declaration, 0, 0, sketchFact::maybeNoDeclaration, notADeclaration},
     {"qualified-name",
-     "the header gets an extern member definition, which is not C++; mark the member's declaration in its class instead",
-     line::first, declaration,
-     byteMark::colon, 0, 0, qualifiedName},
-    {"head-brace", "the header gets the body's \"{\" before the added \";\"; put the \"{\" on a line of its own",
-     line::last, declaration,
-     0, byteMark::openBrace, sketchFact::closed, headBrace},
+     "the header gets an extern member definition, which is not C++; mark the member's declaration "
+     "in its class instead",
+     line::first, declaration, byteMark::colon, 0, 0, qualifiedName},
+    {"head-brace",
+     "the header gets the body's \"{\" before the added \";\"; put the \"{\" on a line of its own",
+     line::last, declaration, 0, byteMark::openBrace, sketchFact::closed, headBrace},
     {"split-head",
-     "the header gets \"extern\" and the type, but not the name on the next line; keep the name on the EXPORT line",
-     line::first, declaration,
-     0, 0, sketchFact::headMayLack, splitHead},
-    {"comment-swallows", "the added \";\" lands in the \"//\" comment; put the comment on a line of its own",
-     line::last, declaration,
-     0, byteMark::slash, sketchFact::closed, commentSwallows},
+     "the header gets \"extern\" and the type, but not the name on the next line; keep the name on "
+     "the EXPORT line",
+     line::first, declaration, 0, 0, sketchFact::headMayLack, splitHead},
+    {"comment-swallows",
+     "the added \";\" lands in the \"//\" comment; put the comment on a line of its own",
+     line::last, declaration, 0, byteMark::slash, sketchFact::closed, commentSwallows},
     {"initializer-kept",
-     "the header keeps the initializer, which makes the extern a definition; write the head on one line, with no \"operator\" in its name",
-     line::last, declaration,
-     0, byteMark::equals, sketchFact::writtenWhole, initializerKept},
-    {"lost-declarators", "only the first name reaches the header; export each name on a line of its own",
-     line::last, declaration,
-     0, byteMark::equals | byteMark::comma, sketchFact::closed, lostDeclarators},
+     "the header keeps the initializer, which makes the extern a definition; write the head on one "
+     "line, with no \"operator\" in its name",
+     line::last, declaration, 0, byteMark::equals, sketchFact::writtenWhole, initializerKept},
+    {"lost-declarators",
+     "only the first name reaches the header; export each name on a line of its own", line::last,
+     declaration, 0, byteMark::equals | byteMark::comma, sketchFact::closed, lostDeclarators},
     {"body-copied",
-     "the body is copied into the header and defined again in every unit that includes it; write \"EXPORT extern\" to export the declaration only",
-     line::first, definition,
-     0, 0, sketchFact::linesMatter | sketchFact::parenAndBrace, bodyCopied},
+     "the body is copied into the header and defined again in every unit that includes it; write "
+     "\"EXPORT extern\" to export the declaration only",
+     line::first, definition, 0, 0, sketchFact::linesMatter | sketchFact::parenAndBrace,
+     bodyCopied},
     {"object-defined",
-     "the header defines the object in every unit that includes it; export the type alone and declare the object with \"EXPORT extern\"",
-     line::first, definition,
-     0, 0, sketchFact::linesMatter | sketchFact::objectMayFollow, objectDefined},
+     "the header defines the object in every unit that includes it; export the type alone and "
+     "declare the object with \"EXPORT extern\"",
+     line::first, definition, 0, 0, sketchFact::linesMatter | sketchFact::objectMayFollow,
+     objectDefined},
     {"swallowed-line",
-     "the marker on the line before takes this line, which is no directive, and the header gets nothing of it; mark this line itself",
-     line::second, markerOnly,
-     0, 0, sketchFact::secondTaken, swallowedLine},
-    {"ignored-text", "the text after the comment of a marker line is ignored; put it on a line of its own",
-     line::first, markerOnly,
-     0, 0, sketchFact::commentAfterMark, ignoredText},
-    {"open-conditional", "the header's own closing #endif closes this conditional; export its #endif too",
-     line::first, bit(form::conditional),
-     0, 0, 0, openConditional},
+     "the marker on the line before takes this line, which is no directive, and the header gets "
+     "nothing of it; mark this line itself",
+     line::second, markerOnly, 0, 0, sketchFact::secondTaken, swallowedLine},
+    {"ignored-text",
+     "the text after the comment of a marker line is ignored; put it on a line of its own",
+     line::first, markerOnly, 0, 0, sketchFact::commentAfterMark, ignoredText},
+    {"open-conditional",
+     "the header's own closing #endif closes this conditional; export its #endif too", line::first,
+     bit(form::conditional), 0, 0, 0, openConditional},
     {"block-object",
-     "inside \"#ifndef EXPORT\" the mark is dropped and the header defines the object; write \"extern\" in front of it",
-     line::first, bit(form::blockLine),
-     byteMark::semicolon, 0, 0, blockObject},
+     "inside \"#ifndef EXPORT\" the mark is dropped and the header defines the object; write "
+     "\"extern\" in front of it",
+     line::first, bit(form::blockLine), byteMark::semicolon, 0, 0, blockObject},
     {"comment-copied",
-     "the leading comment copy takes this line for its \"//\" and the header gets its code; end the leading comment with a blank line",
-     line::first, bit(form::commentLine),
-     0, 0, 0, commentCopied},
-    {"unterminated", "input ends before this is closed and the header stops there; close it", line::first,
-     declaration | definition | bit(form::block) | bit(form::leadingComment),
-     0, 0, sketchFact::inputEnded, unterminated},
+     "the leading comment copy takes this line for its \"//\" and the header gets its code; end "
+     "the leading comment with a blank line",
+     line::first, bit(form::commentLine), 0, 0, 0, commentCopied},
+    {"unterminated", "input ends before this is closed and the header stops there; close it",
+     line::first, declaration | definition | bit(form::block) | bit(form::leadingComment), 0, 0,
+     sketchFact::inputEnded, unterminated},
     {"line-marker-name",
-     "compilers read a backslash or a double quote in a #line name as an escape; name the source with \"/\" and without quotes",
-     line::none, bit(form::sourceName),
-     0, 0, 0, lineMarkerName},
+     "compilers read a backslash or a double quote in a #line name as an escape; name the source "
+     "with \"/\" and without quotes",
+     line::none, bit(form::sourceName), 0, 0, 0, lineMarkerName},
 };
 
 static_assert(byteMark::ic < 0x10000, "marks that do not fit in their place of a packed word");
@@ -254,7 +258,8 @@ static_assert(byteMark::ic < 0x10000, "marks that do not fit in their place of a
 // What a kind needs and what a piece shows, each as one word: the marks of
 // the first line, those of the last and the sketch facts side by side.
 constexpr std::uint64_t packed(unsigned first, unsigned last, unsigned facts) {
-  return std::uint64_t(first & 0xffff) | std::uint64_t(last & 0xffff) << 16 | std::uint64_t(facts) << 32;
+  return std::uint64_t(first & 0xffff) | std::uint64_t(last & 0xffff) << 16 |
+         std::uint64_t(facts) << 32;
 }
 
 // The kinds that look at each form, in the table's order, so that a piece

@@ -35,7 +35,8 @@ std::string readFile(const std::string& name) {
   int fd = open(name.c_str(), O_RDONLY);
   if (fd < 0) return bytes;
   char buf[65536];
-  for (ssize_t got; (got = read(fd, buf, sizeof buf)) > 0;) bytes.append(buf, static_cast<size_t>(got));
+  for (ssize_t got; (got = read(fd, buf, sizeof buf)) > 0;)
+    bytes.append(buf, static_cast<size_t>(got));
   close(fd);
   return bytes;
 }
@@ -194,7 +195,8 @@ std::string whyNobodyCannotRun(const scratch& dir, const std::string& program) {
   if (!getpwnam("nobody")) return "there is no user nobody";
   pid_t pid = fork();
   if (pid == 0)
-    _exit(becomeNobody() && access(dir.work().c_str(), X_OK) == 0 && access(program.c_str(), X_OK) == 0
+    _exit(becomeNobody() && access(dir.work().c_str(), X_OK) == 0 &&
+                  access(program.c_str(), X_OK) == 0
               ? 0
               : 1);
   if (waitFor(pid) == 0) return "";
@@ -260,7 +262,9 @@ std::string prologue(const std::string& src) {
   return g.empty() ? "" : "#ifndef " + g + "\r\n#define " + g + "\r\n\r\n";
 }
 
-std::string epilogue(const std::string& src) { return guardOf(src).empty() ? "\r\n" : "\r\n#endif\r\n"; }
+std::string epilogue(const std::string& src) {
+  return guardOf(src).empty() ? "\r\n" : "\r\n#endif\r\n";
+}
 
 std::string reason(int code) { return strerror(code); }
 
@@ -326,7 +330,8 @@ TEST(faults, standardOutputFullForTheHeader) {
   scratch dir;
   const outputCase cases[] = {
       {"/dev/full", "/dev/full", RLIM_INFINITY, ENOSPC},
-      {"full after banner and 5 header bytes", dir.aux() + "/limited", opening("-").size() + 5, EFBIG},
+      {"full after banner and 5 header bytes", dir.aux() + "/limited", opening("-").size() + 5,
+       EFBIG},
   };
   for (const outputCase& oc : cases) {
     SCOPED_TRACE(oc.name);
@@ -488,22 +493,42 @@ TEST(faults, headerNameThatIsTheSource) {
     void (*prepare)(const scratch&);
   };
   const linkCase cases[] = {
-      {"symbolic link to the source", {"x.c"}, "x.h", "BEGIN",
+      {"symbolic link to the source",
+       {"x.c"},
+       "x.h",
+       "BEGIN",
        [](const scratch& d) { ASSERT_EQ(symlink("x.c", d.at("x.h").c_str()), 0); }},
-      {"hard link to the source", {"x.c"}, "x.h", "BEGIN",
+      {"hard link to the source",
+       {"x.c"},
+       "x.h",
+       "BEGIN",
        [](const scratch& d) { ASSERT_EQ(link(d.at("x.c").c_str(), d.at("x.h").c_str()), 0); }},
-      {"hard link to a source elsewhere", {"src/x.c"}, "x.h", "BEGIN",
+      {"hard link to a source elsewhere",
+       {"src/x.c"},
+       "x.h",
+       "BEGIN",
        [](const scratch& d) {
          mkdir(d.at("src").c_str(), 0777);
          ASSERT_EQ(rename(d.at("x.c").c_str(), d.at("src/x.c").c_str()), 0);
          ASSERT_EQ(link(d.at("src/x.c").c_str(), d.at("x.h").c_str()), 0);
        }},
-      {"symbolic link, compare mode", {"x.c", "-C"}, "x.h", "BEGIN",
+      {"symbolic link, compare mode",
+       {"x.c", "-C"},
+       "x.h",
+       "BEGIN",
        [](const scratch& d) { ASSERT_EQ(symlink("x.c", d.at("x.h").c_str()), 0); }},
-      {"source named like its header", {"x.h"}, "x.h", "BEGIN",
+      {"source named like its header",
+       {"x.h"},
+       "x.h",
+       "BEGIN",
        [](const scratch& d) { ASSERT_EQ(rename(d.at("x.c").c_str(), d.at("x.h").c_str()), 0); }},
-      {"source without a dot", {"Makefile"}, "Makefile", "NR=1",
-       [](const scratch& d) { ASSERT_EQ(rename(d.at("x.c").c_str(), d.at("Makefile").c_str()), 0); }},
+      {"source without a dot",
+       {"Makefile"},
+       "Makefile",
+       "NR=1",
+       [](const scratch& d) {
+         ASSERT_EQ(rename(d.at("x.c").c_str(), d.at("Makefile").c_str()), 0);
+       }},
   };
   for (const linkCase& lc : cases) {
     SCOPED_TRACE(lc.name);
@@ -515,8 +540,8 @@ TEST(faults, headerNameThatIsTheSource) {
     c.args = lc.args;
     outcome o = run(dir, c);
     EXPECT_EQ(o.status, 1);
-    EXPECT_EQ(o.err, std::string("hexport: line 0 (") + lc.phase + "): output file \"" + lc.refused +
-                         "\" is the source file\r\n");
+    EXPECT_EQ(o.err, std::string("hexport: line 0 (") + lc.phase + "): output file \"" +
+                         lc.refused + "\" is the source file\r\n");
     EXPECT_EQ(snapshot(dir), before);
   }
 }
@@ -526,13 +551,16 @@ TEST(faults, headerNameThatIsTheSource) {
 void installStub(const scratch& dir, int status) {
   std::string bin = dir.aux() + "/bin";
   mkdir(bin.c_str(), 0777);
-  writeFile(bin + "/hexportcmp", "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$RECORD\"\ncat -- \"$2\" > \"$RECORD.copy\"\nexit " +
-                                     std::to_string(status) + "\n");
+  writeFile(
+      bin + "/hexportcmp",
+      "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$RECORD\"\ncat -- \"$2\" > \"$RECORD.copy\"\nexit " +
+          std::to_string(status) + "\n");
   chmod((bin + "/hexportcmp").c_str(), 0755);
 }
 
 std::vector<std::string> stubEnvironment(const scratch& dir) {
-  return {"PATH=" + dir.aux() + "/bin:/usr/bin:/bin", "SHELL=/bin/sh", "RECORD=" + dir.aux() + "/record"};
+  return {"PATH=" + dir.aux() + "/bin:/usr/bin:/bin", "SHELL=/bin/sh",
+          "RECORD=" + dir.aux() + "/record"};
 }
 
 // Whatever happens to the compare tool, the header it would replace keeps
@@ -548,7 +576,8 @@ TEST(faults, compareModeKeepsTheOldHeader) {
   const compareCase cases[] = {
       {"no compare tool", -1, "EXPORT int v1;\n", false, 0},
       {"compare tool fails", 3, "EXPORT int v1;\n", true, 0},
-      {"run ends in a fatal error", 0, "EXPORT int v1;\n" + std::string(3000, 'x') + "\n", false, 1},
+      {"run ends in a fatal error", 0, "EXPORT int v1;\n" + std::string(3000, 'x') + "\n", false,
+       1},
   };
   for (const compareCase& cc : cases) {
     SCOPED_TRACE(cc.name);

@@ -277,16 +277,17 @@ std::vector<std::string> withoutWarningOptions(const std::vector<std::string>& a
 }
 
 const char* const warningKinds[] = {
-    "directive",        "static",          "not-a-declaration", "qualified-name", "head-brace",
-    "split-head",       "comment-swallows", "initializer-kept", "lost-declarators", "body-copied",
-    "object-defined",   "swallowed-line",  "ignored-text",      "open-conditional", "block-object",
-    "comment-copied",   "unterminated",    "line-marker-name"};
+    "directive",      "static",           "not-a-declaration", "qualified-name",   "head-brace",
+    "split-head",     "comment-swallows", "initializer-kept",  "lost-declarators", "body-copied",
+    "object-defined", "swallowed-line",   "ignored-text",      "open-conditional", "block-object",
+    "comment-copied", "unterminated",     "line-marker-name"};
 
 bool isWarningLine(const std::string& line) {
   if (line.find(": warning: ") == std::string::npos) return false;
   for (const char* kind : warningKinds) {
     std::string tail = std::string(" [") + kind + "]\r";
-    if (line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+    if (line.size() >= tail.size() &&
+        line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
       return true;
   }
   return false;
@@ -353,6 +354,8 @@ TEST_P(golden, matchesExpectedBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, golden, testing::ValuesIn(allCases()),
-                         [](const testing::TestParamInfo<goldenCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<goldenCase>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace

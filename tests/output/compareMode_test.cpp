@@ -107,8 +107,9 @@ TEST(compareMode, hostileSourceNamesReachTheToolUnchanged) {
     for (std::string stem : {"a'b;$(touch x)`id`", "two  blanks $HOME \"q\"", "line\nfeed"}) {
       SCOPED_TRACE(std::string(shell) + " " + stem);
       writeFile(stem + ".c", "");
-      result got = hexport(dir, stem + ".c", {pathWith(dir.bin()), "SHELL=" + std::string(shell),
-                                              "RECORD=" + record});
+      result got =
+          hexport(dir, stem + ".c",
+                  {pathWith(dir.bin()), "SHELL=" + std::string(shell), "RECORD=" + record});
       EXPECT_EQ(got.status, 0);
       EXPECT_EQ(got.err, "");
       EXPECT_EQ(readFile(record), stem + ".h" + '\0' + stem + ".h$$" + '\0');
@@ -141,7 +142,8 @@ TEST(compareMode, unreadableSourceIsStillCompared) {
   result got = hexport(dir, "util.c", {pathWith(HEXPORTCMP_DIR)});
   EXPECT_EQ(got.status, 1);
   EXPECT_EQ(got.out, opening("util.c", "util.h") + "util.h was updated\r\n");
-  EXPECT_EQ(got.err, std::string(HEXPORT_PATH) + ": input file \"util.c\": No such file or directory\r\n");
+  EXPECT_EQ(got.err,
+            std::string(HEXPORT_PATH) + ": input file \"util.c\": No such file or directory\r\n");
   EXPECT_EQ(readFile("util.h"), "#ifndef UTIL_H\r\n#define UTIL_H\r\n\r\n\r\n#endif\r\n");
   EXPECT_EQ(listing(), std::set<std::string>{"util.h"});
 }

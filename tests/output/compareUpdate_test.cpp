@@ -47,7 +47,8 @@ TEST(compareUpdate, switchAndQuotingPerInterpreter) {
       // them, with a quote right after it.
       {"cmd.exe", "/c", "%PATH%.h", "hexportcmp \"\"%\"PATH\"%\".h\" \"\"%\"PATH\"%\".h$$\""},
       {"cmd.exe", "/c", "a%%b%", "hexportcmp \"a\"%\"\"%\"b\"%\"\" \"a\"%\"\"%\"b\"%\"$$\""},
-      {"cmd.exe", "/c", "a&b^c!d (x);,=.h", "hexportcmp \"a&b^c!d (x);,=.h\" \"a&b^c!d (x);,=.h$$\""},
+      {"cmd.exe", "/c", "a&b^c!d (x);,=.h",
+       "hexportcmp \"a&b^c!d (x);,=.h\" \"a&b^c!d (x);,=.h$$\""},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.interpreter);
@@ -75,8 +76,16 @@ TEST(compareUpdate, hostileNamesReachTheToolUnchanged) {
   setenv("RECORD", record.c_str(), 1);
   setenv("PATH", (dir.bin() + ":" + std::getenv("PATH")).c_str(), 1);
   const std::string names[] = {
-      "a'b;$(touch x)`touch y`.h", "a b\tc.h", "$HOME$$.h", "q\"uo\"te.h", "back\\slash\\.h",
-      "line\nfeed.h", "; touch z #", "' & touch w '", "-", "",
+      "a'b;$(touch x)`touch y`.h",
+      "a b\tc.h",
+      "$HOME$$.h",
+      "q\"uo\"te.h",
+      "back\\slash\\.h",
+      "line\nfeed.h",
+      "; touch z #",
+      "' & touch w '",
+      "-",
+      "",
   };
   for (const char* shell : {"/bin/bash", "/bin/sh"}) {
     for (const std::string& name : names) {

@@ -137,15 +137,36 @@ class source {
   }
 
   std::string line() {
-    static const char* const bodies[] = {
-        "EXPORT int x;", "#define A 1", "#ifndef EXPORT", "Else", "E", "#", "x = 1;",
-        "e", "int E;", "a # b", "\rEXPORT", "EXPORT\r", "\032EXPORT", "EXP\x1aORT x",
-        "\x1a", "", "}", "\f#x", "EXPORT\x1a", "#if\x1a\x1a", "E\r\x1a", "EXPOR", "#i",
-        "#ifx", "EXPORTS", "#endif"};
+    static const char* const bodies[] = {"EXPORT int x;",
+                                         "#define A 1",
+                                         "#ifndef EXPORT",
+                                         "Else",
+                                         "E",
+                                         "#",
+                                         "x = 1;",
+                                         "e",
+                                         "int E;",
+                                         "a # b",
+                                         "\rEXPORT",
+                                         "EXPORT\r",
+                                         "\032EXPORT",
+                                         "EXP\x1aORT x",
+                                         "\x1a",
+                                         "",
+                                         "}",
+                                         "\f#x",
+                                         "EXPORT\x1a",
+                                         "#if\x1a\x1a",
+                                         "E\r\x1a",
+                                         "EXPOR",
+                                         "#i",
+                                         "#ifx",
+                                         "EXPORTS",
+                                         "#endif"};
     std::string l = blanks() + bodies[next() % 26];
     switch (next() % 16) {
       case 0: l.resize(2046, 'y'); break;  // the longest line
-      case 1:  // with cr lf, 2048 bytes as read
+      case 1:                              // with cr lf, 2048 bytes as read
         l.resize(2045, 'z');
         l += '\r';
         break;
@@ -171,17 +192,19 @@ void atEachWidth(check c) {
 }
 
 void expectSameReading(const std::string& data, const std::string& what) {
-  atEachWidth([&](const std::string& width) { for (size_t chunk : chunks) {
-    reading one = readAll(data, chunk, false);
-    reading bulk = readAll(data, chunk, true);
-    EXPECT_EQ(bulk.lines, ledOnly(one.lines)) << width << what << ", chunk " << chunk;
-    EXPECT_EQ(bulk.errors, one.errors) << width << what << ", chunk " << chunk;
-    EXPECT_EQ(bulk.lastNumber, one.lastNumber) << width << what << ", chunk " << chunk;
-    // After a fatal diagnostic nobody looks at the words any more.
-    if (one.errors.empty()) {
-      EXPECT_EQ(bulk.lastWords, one.lastWords) << width << what << ", chunk " << chunk;
+  atEachWidth([&](const std::string& width) {
+    for (size_t chunk : chunks) {
+      reading one = readAll(data, chunk, false);
+      reading bulk = readAll(data, chunk, true);
+      EXPECT_EQ(bulk.lines, ledOnly(one.lines)) << width << what << ", chunk " << chunk;
+      EXPECT_EQ(bulk.errors, one.errors) << width << what << ", chunk " << chunk;
+      EXPECT_EQ(bulk.lastNumber, one.lastNumber) << width << what << ", chunk " << chunk;
+      // After a fatal diagnostic nobody looks at the words any more.
+      if (one.errors.empty()) {
+        EXPECT_EQ(bulk.lastWords, one.lastWords) << width << what << ", chunk " << chunk;
+      }
     }
-  } });
+  });
 }
 
 void expectModelReading(const std::string& data, const std::string& what) {
@@ -230,7 +253,8 @@ TEST(lineScan, fatalLinesStopTheRunAtTheSameLine) {
     std::string data = source(seed).plain(150000);
     for (const std::string& fault : faults) {
       size_t at = data.find('\n', 70000 + seed * 997) + 1;
-      expectSameReading(data.substr(0, at) + fault + data.substr(at), "fault, seed " + std::to_string(seed));
+      expectSameReading(data.substr(0, at) + fault + data.substr(at),
+                        "fault, seed " + std::to_string(seed));
     }
   }
 }
@@ -250,11 +274,20 @@ TEST(lineReaderWords, anyOrderGivesTheSameWords) {
 // without extra blanks and tabs, and once more on the rebuilt line; the
 // line collected byte by byte, and taken whole from the block.
 TEST(lineReaderWords, setFirstWordJoinsWordsBySingleBlanks) {
-  const char* const lines[] = {"EXPORT int f(int a,", "EXPORT int x ", "EXPORT  int",
-                               "EXPORT\tint", "EXPORT int\t", "EXPORT", "EXPORT ",
-                               " EXPORT int", "EXPORT int  x;", "EXPORT i", "\tEXPORT\t\t",
+  const char* const lines[] = {"EXPORT int f(int a,",
+                               "EXPORT int x ",
+                               "EXPORT  int",
+                               "EXPORT\tint",
+                               "EXPORT int\t",
+                               "EXPORT",
+                               "EXPORT ",
+                               " EXPORT int",
+                               "EXPORT int  x;",
+                               "EXPORT i",
+                               "\tEXPORT\t\t",
                                "EXPORT a b c d e f g h i j k l m n o p q r s t u v w x y z",
-                               "E int x", "EXPORTED int x"};
+                               "E int x",
+                               "EXPORTED int x"};
   for (const char* line : lines)
     for (const char* first : {"", "extern"})
       for (const char* before : {"", "x\n"}) {

@@ -52,7 +52,10 @@ TEST(lineReader, splitsAndConvertsLines) {
       {"cr lf", "one\r\ntwo\r\n", {"one", "two"}},
       {"only the cr before lf goes", "a\r\r\nb\rc\n", {"a\r", "b\rc"}},
       {"lone cr at end of input stays", "a\r", {"a\r"}},
-      {"0x1a dropped everywhere", "a\x1a" "b\n\x1a", {"ab"}},
+      {"0x1a dropped everywhere",
+       "a\x1a"
+       "b\n\x1a",
+       {"ab"}},
       {"0x1a between cr and lf keeps the cr", "a\r\x1a\n", {"a\r"}},
       {"longest line", longest + "\n" + longest, {longest, longest}},
       {"longest line with cr lf", longest + "\r\n", {longest}},

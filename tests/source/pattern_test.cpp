@@ -16,20 +16,13 @@ struct matchCase {
 
 TEST(pattern, matchExamples) {
   const matchCase cases[] = {
-      {txt::drivePattern, "C:\\src\\util.c", 1, 2},
-      {txt::drivePattern, "src:x.c", 0, 0},
-      {txt::lastSlashPattern, "a/b\\c.cpp", 1, 4},
-      {txt::lastSlashPattern, "util.c", 0, 0},
-      {txt::firstDotPattern, "util.old.c", 5, 6},
-      {txt::dottedPattern, "src\\util.c", 5, 5},
-      {txt::dottedPattern, "a.b.c", 1, 4},
-      {txt::dottedPattern, "..\\util.c", 1, 2},
-      {txt::dottedPattern, "a.b/c.d", 1, 2},
-      {txt::dottedPattern, "src\\util", 0, 0},
-      {txt::lowerRunPattern, "struct{", 1, 6},
-      {txt::lowerRunPattern, "Foo", 0, 0},
-      {txt::extensionPattern, "// util.cpp", 8, 4},
-      {txt::extensionPattern, "// util.cc", 8, 2},
+      {txt::drivePattern, "C:\\src\\util.c", 1, 2}, {txt::drivePattern, "src:x.c", 0, 0},
+      {txt::lastSlashPattern, "a/b\\c.cpp", 1, 4},  {txt::lastSlashPattern, "util.c", 0, 0},
+      {txt::firstDotPattern, "util.old.c", 5, 6},   {txt::dottedPattern, "src\\util.c", 5, 5},
+      {txt::dottedPattern, "a.b.c", 1, 4},          {txt::dottedPattern, "..\\util.c", 1, 2},
+      {txt::dottedPattern, "a.b/c.d", 1, 2},        {txt::dottedPattern, "src\\util", 0, 0},
+      {txt::lowerRunPattern, "struct{", 1, 6},      {txt::lowerRunPattern, "Foo", 0, 0},
+      {txt::extensionPattern, "// util.cpp", 8, 4}, {txt::extensionPattern, "// util.cc", 8, 2},
   };
   for (const matchCase& c : cases) {
     txt::matchResult m = txt::match(c.s, c.p);

@@ -15,8 +15,8 @@ TEST(text, lengthIndexSubstr) {
     long m, n;
     const char* want;
   } cases[] = {
-      {"abc", 0, 2, "ab"},  {"ab", 2, -2, ""},  {"abc", 2, 5, "bc"},
-      {"abc", 4, 1, ""},    {"abc", -3, 1, "a"}, {"", 1, 2, ""},
+      {"abc", 0, 2, "ab"}, {"ab", 2, -2, ""},   {"abc", 2, 5, "bc"},
+      {"abc", 4, 1, ""},   {"abc", -3, 1, "a"}, {"", 1, 2, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(txt::substr(c.s, c.m, c.n), c.want) << c.s << c.m << c.n;
   EXPECT_EQ(txt::substr("", txt::length("")), "");

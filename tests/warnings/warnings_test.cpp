@@ -23,7 +23,8 @@ struct outcome {
 };
 
 // In a fresh directory, so that the header it writes is the only file.
-outcome runOn(const std::string& srcname, const std::string& source, std::vector<std::string> options) {
+outcome runOn(const std::string& srcname, const std::string& source,
+              std::vector<std::string> options) {
   scratchDir dir;
   bool stdinSource = srcname == "-";
   if (!stdinSource) writeFile(srcname, source);
@@ -111,58 +112,73 @@ TEST_P(shapes, warnAsTheyShould) {
 
 const shape declarations[] = {
     {"directive", {"EXPORT #define MAX 10", "EXPORT", "#define MIN 1"}, "1 directive"},
-    {"staticBeforeHead", {"EXPORT static int count = 0;", "EXPORT unsigned static int n;"},
+    {"staticBeforeHead",
+     {"EXPORT static int count = 0;", "EXPORT unsigned static int n;"},
      "1 static, 2 static"},
-    {"staticNotAWord", {"EXPORT int count_static = 0;", "EXPORT int f(int static_x)",
-                        "EXPORT int /* static */ n;", "EXPORT char *s = \"static\";",
-                        "EXPORT int x; static int y;"},
+    {"staticNotAWord",
+     {"EXPORT int count_static = 0;", "EXPORT int f(int static_x)", "EXPORT int /* static */ n;",
+      "EXPORT char *s = \"static\";", "EXPORT int x; static int y;"},
      ""},
     {"notADeclaration",
-     {"EXPORT using namespace std;", "EXPORT [[nodiscard]] int f(void)", "EXPORT extern [[deprecated]] int g;",
-      "EXPORT constexpr int N = 3;", "EXPORT if(x)", "EXPORT return 0;"},
+     {"EXPORT using namespace std;", "EXPORT [[nodiscard]] int f(void)",
+      "EXPORT extern [[deprecated]] int g;", "EXPORT constexpr int N = 3;", "EXPORT if(x)",
+      "EXPORT return 0;"},
      "1 not-a-declaration, 2 not-a-declaration, 3 not-a-declaration, 4 not-a-declaration, "
      "5 not-a-declaration, 6 not-a-declaration"},
-    {"declarationWords", {"EXPORT usings_t u;", "EXPORT extern int y;", "EXPORT iffy_t i;", "EXPORT extern const char *version(void)"},
+    {"declarationWords",
+     {"EXPORT usings_t u;", "EXPORT extern int y;", "EXPORT iffy_t i;",
+      "EXPORT extern const char *version(void)"},
      ""},
     {"qualifiedName",
-     {"EXPORT int Shape::area() const", "EXPORT bool Foo::operator==(const Foo &o) const", "EXPORT Foo::~Foo()",
-      "EXPORT int Foo::operator()(int a)"},
+     {"EXPORT int Shape::area() const", "EXPORT bool Foo::operator==(const Foo &o) const",
+      "EXPORT Foo::~Foo()", "EXPORT int Foo::operator()(int a)"},
      "1 qualified-name, 2 qualified-name, 3 qualified-name, 4 qualified-name"},
     {"qualifiedWithBlanks", {"EXPORT int Foo :: bar(int a)"}, "1 qualified-name"},
     // The header drops the initializer and its call.
     {"qualifiedCallInInitializer",
-     {"EXPORT int x = std::max(1, 2);", "EXPORT Foo f = Foo::make(1);", "EXPORT int y = ::f(1);"}, ""},
-    {"qualifiedTypeOnly", {"EXPORT std::string name(void)", "EXPORT int f(std::string s)", "EXPORT std::map<int, int> m;"},
+     {"EXPORT int x = std::max(1, 2);", "EXPORT Foo f = Foo::make(1);", "EXPORT int y = ::f(1);"},
      ""},
-    {"headBrace", {"EXPORT int f(void) {", "EXPORT int g(int a) { return a; }", "EXPORT int h(int a,", "  int b) {"},
+    {"qualifiedTypeOnly",
+     {"EXPORT std::string name(void)", "EXPORT int f(std::string s)",
+      "EXPORT std::map<int, int> m;"},
+     ""},
+    {"headBrace",
+     {"EXPORT int f(void) {", "EXPORT int g(int a) { return a; }", "EXPORT int h(int a,",
+      "  int b) {"},
      "1 head-brace, 2 head-brace, 4 head-brace"},
     {"braceNotInHead",
-     {"EXPORT void f(std::vector<int> v = {})", "EXPORT int t[] = {1, 2};", "EXPORT int g(void) /* { */",
-      "EXPORT char *s = \"{\";", "EXPORT char c = '{';"},
+     {"EXPORT void f(std::vector<int> v = {})", "EXPORT int t[] = {1, 2};",
+      "EXPORT int g(void) /* { */", "EXPORT char *s = \"{\";", "EXPORT char c = '{';"},
      ""},
-    {"splitHead", {"EXPORT int", "main(void)", "EXPORT static int", "count;", "EXPORT unsigned long /* ; */"},
+    {"splitHead",
+     {"EXPORT int", "main(void)", "EXPORT static int", "count;", "EXPORT unsigned long /* ; */"},
      "1 split-head, 3 static, 5 split-head"},
     {"headOnOneLine", {"EXPORT int x;", "EXPORT int y = 2;", "EXPORT int f(void)"}, ""},
     // A first line with "//" would go to the leading comment.
-    {"commentSwallows", {"int a;", "EXPORT int f(void) // does x", "EXPORT int g(int a, // first", "  int b) // second"},
+    {"commentSwallows",
+     {"int a;", "EXPORT int f(void) // does x", "EXPORT int g(int a, // first",
+      "  int b) // second"},
      "2 comment-swallows, 4 comment-swallows"},
     {"commentAfterSemicolon",
-     {"int a;", "EXPORT int x; // count", "EXPORT int y = 0; // start", "EXPORT int g(int a,", "  int b); // two",
-      "EXPORT char *url(char *u = \"http://x\")"},
+     {"int a;", "EXPORT int x; // count", "EXPORT int y = 0; // start", "EXPORT int g(int a,",
+      "  int b); // two", "EXPORT char *url(char *u = \"http://x\")"},
      ""},
     {"initializerKept",
-     {"EXPORT int cooperator = 3;", "EXPORT int (*pick)(int a,", "  int b) = 0;", "EXPORT int operator_n = 1;"},
+     {"EXPORT int cooperator = 3;", "EXPORT int (*pick)(int a,", "  int b) = 0;",
+      "EXPORT int operator_n = 1;"},
      "1 initializer-kept, 3 initializer-kept, 4 initializer-kept"},
     {"noInitializerKept",
      {"EXPORT int op_count = cooperator_base;", "EXPORT void g(int a = 0)",
       "EXPORT bool operator==(const P &a, const P &b)", "EXPORT X &operator=(const X &) = delete;",
       "EXPORT bool operator<=(const P &a, const P &b)", "EXPORT int (*handler)(int) = nothing;"},
      ""},
-    {"lostDeclarators", {"EXPORT int a = 1, b = 2;", "EXPORT char *p = 0, *q;"},
+    {"lostDeclarators",
+     {"EXPORT int a = 1, b = 2;", "EXPORT char *p = 0, *q;"},
      "1 lost-declarators, 2 lost-declarators"},
     {"allNamesKept",
-     {"EXPORT int a, b;", "EXPORT int x = f(a, b);", "EXPORT int t[] = {1, 2};", "EXPORT char *s = \"a, b\";",
-      "EXPORT void f(int a = 0, int b = 1)", "EXPORT int a; int b = 1, c;"},
+     {"EXPORT int a, b;", "EXPORT int x = f(a, b);", "EXPORT int t[] = {1, 2};",
+      "EXPORT char *s = \"a, b\";", "EXPORT void f(int a = 0, int b = 1)",
+      "EXPORT int a; int b = 1, c;"},
      ""},
     {"declarationUnterminated", {"int a;", "EXPORT int f(int a,", "  int b"}, "2 unterminated"},
 };
@@ -171,28 +187,35 @@ INSTANTIATE_TEST_SUITE_P(declarations, shapes, testing::ValuesIn(declarations),
 
 const shape definitions[] = {
     {"bodyCopied",
-     {"EXPORT const char *version(void)", "{", "  return \"1\";", "}", "EXPORT struct node *make(void) {",
-      "  return 0;", "}", "EXPORT const_iterator begin() const { return b; }",
+     {"EXPORT const char *version(void)", "{", "  return \"1\";", "}",
+      "EXPORT struct node *make(void) {", "  return 0;", "}",
+      "EXPORT const_iterator begin() const { return b; }",
       "EXPORT struct node *next(struct node *n) noexcept", "{ return n; }"},
      "1 body-copied, 5 body-copied, 8 body-copied, 9 body-copied"},
     {"noBodyCopied",
-     {"EXPORT struct point {", "  int x, y;", "};", "EXPORT inline int sq(int v)", "{ return v * v; }",
-      "EXPORT class C { void f() { } };", "EXPORT const char *version(void);", "EXPORT struct s f(void);",
-      "EXPORT template<class T>", "T maxof(T a, T b) { return a > b ? a : b; }",
-      "EXPORT struct cb { int (*f)(void); };", "EXPORT typedef int (*handler)(int);"},
+     {"EXPORT struct point {", "  int x, y;", "};", "EXPORT inline int sq(int v)",
+      "{ return v * v; }", "EXPORT class C { void f() { } };", "EXPORT const char *version(void);",
+      "EXPORT struct s f(void);", "EXPORT template<class T>",
+      "T maxof(T a, T b) { return a > b ? a : b; }", "EXPORT struct cb { int (*f)(void); };",
+      "EXPORT typedef int (*handler)(int);"},
      ""},
     {"objectDefined",
-     {"EXPORT struct point origin = {0, 0};", "EXPORT struct s { int a; } s_default;", "EXPORT struct node *head;",
-      "EXPORT const char *greeting = \"hi\";", "EXPORT enum { RED, GREEN } colour;", "EXPORT union u {",
-      "  int i;", "} u_zero = { 0 };", "EXPORT struct node *const tail;"},
+     {"EXPORT struct point origin = {0, 0};", "EXPORT struct s { int a; } s_default;",
+      "EXPORT struct node *head;", "EXPORT const char *greeting = \"hi\";",
+      "EXPORT enum { RED, GREEN } colour;", "EXPORT union u {", "  int i;", "} u_zero = { 0 };",
+      "EXPORT struct node *const tail;"},
      "1 object-defined, 2 object-defined, 3 object-defined, 4 object-defined, 5 object-defined, "
      "6 object-defined, 9 object-defined"},
     {"noObjectDefined",
-     {"EXPORT struct node;", "EXPORT struct node *make(void);", "EXPORT struct s { int a; } __attribute__((packed));",
-      "EXPORT enum class E : int;", "EXPORT const char *const greeting = \"hi\";", "EXPORT struct s2 { int a = 1; };",
-      "EXPORT const int LIMIT = 10;", "EXPORT struct node *make2(int n = 0);", "EXPORT class D : public B { };"},
+     {"EXPORT struct node;", "EXPORT struct node *make(void);",
+      "EXPORT struct s { int a; } __attribute__((packed));", "EXPORT enum class E : int;",
+      "EXPORT const char *const greeting = \"hi\";", "EXPORT struct s2 { int a = 1; };",
+      "EXPORT const int LIMIT = 10;", "EXPORT struct node *make2(int n = 0);",
+      "EXPORT class D : public B { };"},
      ""},
-    {"constObjectOfC", {"EXPORT const int LIMIT = 10;", "EXPORT const char *name(void);"}, "1 object-defined",
+    {"constObjectOfC",
+     {"EXPORT const int LIMIT = 10;", "EXPORT const char *name(void);"},
+     "1 object-defined",
      "util.c"},
     {"objectInParentheses",
      {"EXPORT struct node *(*alloc_hook)(size_t);", "EXPORT struct node (*handler)(int);",
@@ -209,21 +232,26 @@ INSTANTIATE_TEST_SUITE_P(definitions, shapes, testing::ValuesIn(definitions),
                          [](const testing::TestParamInfo<shape>& i) { return i.param.name; });
 
 const shape markers[] = {
-    {"swallowedLine", {"EXPORT", "int n;", "EXPORT", "EXPORT int x;", "EXPORT", "// the max", "#define MAX 1"},
+    {"swallowedLine",
+     {"EXPORT", "int n;", "EXPORT", "EXPORT int x;", "EXPORT", "// the max", "#define MAX 1"},
      "2 swallowed-line, 4 swallowed-line, 6 swallowed-line"},
-    {"nothingSwallowed", {"EXPORT", "", "EXPORT", "#define X 1", "EXPORT", "  #include \"x.h\"", "EXPORT"}, ""},
-    {"ignoredText", {"EXPORT /*x*/ int y;", "#define Y 1", "EXPORT /*x*/ int z;", "int w;"},
+    {"nothingSwallowed",
+     {"EXPORT", "", "EXPORT", "#define X 1", "EXPORT", "  #include \"x.h\"", "EXPORT"},
+     ""},
+    {"ignoredText",
+     {"EXPORT /*x*/ int y;", "#define Y 1", "EXPORT /*x*/ int z;", "int w;"},
      "1 ignored-text, 4 swallowed-line"},
     {"nothingIgnored",
-     {"EXPORT /* macros */", "#define Y 1", "EXPORT /* a */ /* b */", "#define Z 1", "EXPORT // int y;", "#define W 1",
-      "EXPORT /* a", " b */", "EXPORT", "#define V 1"},
+     {"EXPORT /* macros */", "#define Y 1", "EXPORT /* a */ /* b */", "#define Z 1",
+      "EXPORT // int y;", "#define W 1", "EXPORT /* a", " b */", "EXPORT", "#define V 1"},
      "8 swallowed-line"},
     {"openConditional",
-     {"EXPORT", "#ifdef HAVE_X", "EXPORT", "# if DEBUG", "EXPORT", "#endif", "EXPORT", "#ifndef EXPORT", "int a;",
-      "#endif", "EXPORT int last;"},
+     {"EXPORT", "#ifdef HAVE_X", "EXPORT", "# if DEBUG", "EXPORT", "#endif", "EXPORT",
+      "#ifndef EXPORT", "int a;", "#endif", "EXPORT int last;"},
      "2 open-conditional, 8 open-conditional"},
     {"closedConditional",
-     {"EXPORT", "#if defined(X)", "EXPORT", "#else", "EXPORT", "#endif", "EXPORT", "#endif"}, ""},
+     {"EXPORT", "#if defined(X)", "EXPORT", "#else", "EXPORT", "#endif", "EXPORT", "#endif"},
+     ""},
     {"conditionalOfWarnedPiece", {"EXPORT /*x*/ y", "#ifdef Y"}, "1 ignored-text"},
 };
 INSTANTIATE_TEST_SUITE_P(markers, shapes, testing::ValuesIn(markers),
@@ -231,23 +259,28 @@ INSTANTIATE_TEST_SUITE_P(markers, shapes, testing::ValuesIn(markers),
 
 const shape blocks[] = {
     {"blockObject",
-     {"#ifndef EXPORT", "EXPORT int x;", "EXPORT int y = 1; // one", "EXPORT\tint trace;", "#endif"},
+     {"#ifndef EXPORT", "EXPORT int x;", "EXPORT int y = 1; // one", "EXPORT\tint trace;",
+      "#endif"},
      "2 block-object, 3 block-object, 4 block-object"},
     {"noBlockObject",
-     {"#ifndef EXPORT", "EXPORT extern int x;", "EXPORT int f(void);", "EXPORT typedef int T;", "EXPORT int z",
-      "int plain;", "/*", "EXPORT int in_comment;", "*/", "EXPORT", "#endif"},
+     {"#ifndef EXPORT", "EXPORT extern int x;", "EXPORT int f(void);", "EXPORT typedef int T;",
+      "EXPORT int z", "int plain;", "/*", "EXPORT int in_comment;", "*/", "EXPORT", "#endif"},
      ""},
-    {"blockUnterminated", {"int a;", "#ifndef EXPORT", "EXPORT int x;", "int y;"}, "3 block-object, 2 unterminated"},
+    {"blockUnterminated",
+     {"int a;", "#ifndef EXPORT", "EXPORT int x;", "int y;"},
+     "3 block-object, 2 unterminated"},
 };
 INSTANTIATE_TEST_SUITE_P(blocks, shapes, testing::ValuesIn(blocks),
                          [](const testing::TestParamInfo<shape>& i) { return i.param.name; });
 
 const shape comments[] = {
-    {"commentCopied", {"// util.c", "int debug = 0; // off", "EXPORT int count; // n", "struct p { int x; }; // p"},
+    {"commentCopied",
+     {"// util.c", "int debug = 0; // off", "EXPORT int count; // n", "struct p { int x; }; // p"},
      "2 comment-copied, 3 comment-copied, 4 comment-copied"},
     {"nothingCopied",
-     {"// util.c", "#include <stdio.h> // printf", "void helper(void); // proto", "#define INIT { 0 } // zero",
-      "void f(int a = 0); // default", "bool eq(int a, int b); // a == b", "/* x = { */ int y; // y", ""},
+     {"// util.c", "#include <stdio.h> // printf", "void helper(void); // proto",
+      "#define INIT { 0 } // zero", "void f(int a = 0); // default",
+      "bool eq(int a, int b); // a == b", "/* x = { */ int y; // y", ""},
      ""},
     {"codeAfterBlockComment", {"/* a */ /* b", "// c */ int x = 1;", ""}, "2 comment-copied"},
     {"leadingCommentUnterminated", {"/* open.c", " * more"}, "1 unterminated"},
@@ -258,13 +291,63 @@ INSTANTIATE_TEST_SUITE_P(comments, shapes, testing::ValuesIn(comments),
 // Modules of random lines built from the pieces that the rules look for,
 // the same for every run.
 std::string randomModule(unsigned seed) {
-  static const char* const words[] = {
-      "int", "char", "*", "x", "y", "Foo::bar", "::", "(", ")", "{", "}", "[", "]", ";", "=", "==", ",",
-      "/*", "*/", "//", "\"a{b\"", "'{'", "\"//\"", "static", "extern", "const", "struct", "enum",
-      "union", "class", "typedef", "inline", "template<class T>", "operator", "operator=", "= delete",
-      "using", "return", "if", "[[nodiscard]]", "#define", "#include \"a.h\"", "#if X", "#endif", "#else",
-      "noexcept", "__attribute__((packed))", "a, b", "= 0", "std::vector<int*>", "EXPORT", "main(void)",
-      "f(int a,", "int b)", "node", "head", "(*hook)(int)"};
+  static const char* const words[] = {"int",
+                                      "char",
+                                      "*",
+                                      "x",
+                                      "y",
+                                      "Foo::bar",
+                                      "::",
+                                      "(",
+                                      ")",
+                                      "{",
+                                      "}",
+                                      "[",
+                                      "]",
+                                      ";",
+                                      "=",
+                                      "==",
+                                      ",",
+                                      "/*",
+                                      "*/",
+                                      "//",
+                                      "\"a{b\"",
+                                      "'{'",
+                                      "\"//\"",
+                                      "static",
+                                      "extern",
+                                      "const",
+                                      "struct",
+                                      "enum",
+                                      "union",
+                                      "class",
+                                      "typedef",
+                                      "inline",
+                                      "template<class T>",
+                                      "operator",
+                                      "operator=",
+                                      "= delete",
+                                      "using",
+                                      "return",
+                                      "if",
+                                      "[[nodiscard]]",
+                                      "#define",
+                                      "#include \"a.h\"",
+                                      "#if X",
+                                      "#endif",
+                                      "#else",
+                                      "noexcept",
+                                      "__attribute__((packed))",
+                                      "a, b",
+                                      "= 0",
+                                      "std::vector<int*>",
+                                      "EXPORT",
+                                      "main(void)",
+                                      "f(int a,",
+                                      "int b)",
+                                      "node",
+                                      "head",
+                                      "(*hook)(int)"};
   const size_t count = sizeof words / sizeof words[0];
   std::uint64_t state = seed * 0x9e3779b97f4a7c15ULL + 1;
   auto next = [&state](std::uint64_t below) {
@@ -278,7 +361,11 @@ std::string randomModule(unsigned seed) {
   text += "\n";
   for (std::uint64_t lines = 1 + next(40); lines > 0; --lines) {
     std::uint64_t k = next(100);
-    std::string line = k < 45 ? "EXPORT " : k < 50 ? "EXPORT" : k < 55 ? "#ifndef EXPORT" : k < 60 ? "#endif" : "";
+    std::string line = k < 45   ? "EXPORT "
+                       : k < 50 ? "EXPORT"
+                       : k < 55 ? "#ifndef EXPORT"
+                       : k < 60 ? "#endif"
+                                : "";
     if (k < 45 || k >= 60)
       for (std::uint64_t n = next(8); n > 0; --n) line += std::string(words[next(count)]) + " ";
     text += line + "\n";
@@ -322,9 +409,11 @@ TEST(warnings, lineMarkerNameOnceBeforeAll) {
   std::vector<std::string> lines = linesOf(o.err);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0],
-            "src\\io.c: warning: compilers read a backslash or a double quote in a #line name as an escape; "
+            "src\\io.c: warning: compilers read a backslash or a double quote in a #line name as "
+            "an escape; "
             "name the source with \"/\" and without quotes [line-marker-name]");
-  EXPECT_EQ(warningsOf("src\\io.c", source, {"-L"}), "line-marker-name, 1 head-brace, 2 head-brace");
+  EXPECT_EQ(warningsOf("src\\io.c", source, {"-L"}),
+            "line-marker-name, 1 head-brace, 2 head-brace");
   EXPECT_EQ(warningsOf("say\"hi\".c", "", {"-L"}), "line-marker-name");
   EXPECT_EQ(warningsOf("src\\io.c", "", {}), "");
   EXPECT_EQ(warningsOf("src/io.c", "", {"-L"}), "");
@@ -332,9 +421,10 @@ TEST(warnings, lineMarkerNameOnceBeforeAll) {
 
 TEST(warnings, lineFormAndLineEnd) {
   outcome o = runOn("m.c", "EXPORT int f(void) {\n", {"-W"});
-  EXPECT_EQ(o.err,
-            "m.c:1: warning: the header gets the body's \"{\" before the added \";\"; put the \"{\" on a "
-            "line of its own [head-brace]\r\n");
+  EXPECT_EQ(
+      o.err,
+      "m.c:1: warning: the header gets the body's \"{\" before the added \";\"; put the \"{\" on a "
+      "line of its own [head-brace]\r\n");
   EXPECT_EQ(o.status, 0);
 }
 
@@ -349,7 +439,8 @@ TEST(warnings, optionByItsFirstTwoCharacters) {
 // A fatal diagnostic ends the run: the warnings found before it stay, the
 // piece it cuts short gets none.
 TEST(warnings, beforeAFatalDiagnostic) {
-  std::string source = joined({"EXPORT int f(void) {", "EXPORT #define X(a,", std::string(3000, 'y')});
+  std::string source =
+      joined({"EXPORT int f(void) {", "EXPORT #define X(a,", std::string(3000, 'y')});
   EXPECT_EQ(warningsOf("m.c", source), "1 head-brace");
   outcome o = runOn("m.c", source, {"-W"});
   EXPECT_EQ(o.status, 1);
@@ -370,11 +461,11 @@ TEST(warnings, leaveTheStatusOfAMissingSource) {
 // every step's edge, on every path.
 TEST(byteMarks, sameOnEveryPath) {
   const std::pair<char, unsigned> telling[] = {
-      {'/', byteMark::slash},        {'"', byteMark::quote},         {'\'', byteMark::quote},
-      {'(', byteMark::openParen},    {'=', byteMark::equals},        {';', byteMark::semicolon},
-      {'{', byteMark::openBrace},    {':', byteMark::colon},         {',', byteMark::comma},
-      {')', byteMark::closeParen},   {'[', byteMark::openBracket},   {']', byteMark::closeBracket},
-      {'}', byteMark::closeBrace},   {'#', byteMark::hash}};
+      {'/', byteMark::slash},      {'"', byteMark::quote},       {'\'', byteMark::quote},
+      {'(', byteMark::openParen},  {'=', byteMark::equals},      {';', byteMark::semicolon},
+      {'{', byteMark::openBrace},  {':', byteMark::colon},       {',', byteMark::comma},
+      {')', byteMark::closeParen}, {'[', byteMark::openBracket}, {']', byteMark::closeBracket},
+      {'}', byteMark::closeBrace}, {'#', byteMark::hash}};
   std::string others;
   for (int c = 1; c < 256; ++c)
     if (std::string_view("/\"'(=;{:,)[]}#").find(static_cast<char>(c)) == std::string_view::npos)
