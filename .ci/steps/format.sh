@@ -4,6 +4,6 @@
 #   clang-format -i FILE
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-mapfile -t files < <(git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' | grep -v '^tests/golden/cases/')
+mapfile -d '' -t files < <(git ls-files -z -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' ':!tests/golden/cases')
 clang-format --dry-run --Werror "${files[@]}"
 echo "format: ${#files[@]} files laid out as .clang-format says"
