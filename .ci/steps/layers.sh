@@ -11,15 +11,14 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/hexport-layers.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "layers.sh: $*" >&2; exit 1; }
 
-# tree NAME FILE=INCLUDE...: a tree in $work/NAME/src where each FILE holds
-# #include "INCLUDE" (an empty INCLUDE: no include), beside a header of
-# its own stem.
+# tree NAME FILE=INCLUDE...: a tree in $work/NAME/src; each FILE=INCLUDE
+# adds the line #include "INCLUDE" to FILE, and FILE= makes FILE alone.
 tree() {
-  local dir=$work/$1/src spec file target
+  local dir=$work/$1/src entry file target
   shift
-  for spec; do
-    file=${spec%%=*}
-    target=${spec#*=}
+  for entry; do
+    file=${entry%%=*}
+    target=${entry#*=}
     mkdir -p "$dir/$(dirname "$file")"
     if [ -n "$target" ]; then
       printf '#include "%s"\n' "$target" >>"$dir/$file"
