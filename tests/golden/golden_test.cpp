@@ -10,11 +10,6 @@
 // only.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -25,6 +20,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/childRun.h"
 
 namespace fs = std::filesystem;
 
@@ -123,47 +120,6 @@ std::vector<goldenCase> allCases() {
   return cases;
 }
 
-void applyEnvironment(const std::string& settings) {
-  for (const std::string& line : splitLines(settings)) {
-    size_t eq = line.find('=');
-    if (eq == std::string::npos) unsetenv(line.c_str());
-    else setenv(line.substr(0, eq).c_str(), line.substr(eq + 1).c_str(), 1);
-  }
-}
-
-void redirect(const std::string& path, int fd, int flags) {
-  int opened = open(path.c_str(), flags, 0666);
-  if (opened < 0 || dup2(opened, fd) < 0) _exit(126);
-  close(opened);
-}
-
-struct outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-// Both pipes are drained together so that neither can fill up and stall
-// the child.
-void drain(int outFd, int errFd, outcome& result) {
-  struct pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
-  std::string* sinks[2] = {&result.out, &result.err};
-  int open = 2;
-  char buf[65536];
-  while (open > 0 && poll(fds, 2, -1) > 0) {
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      ssize_t got = read(fds[i].fd, buf, sizeof buf);
-      if (got > 0) {
-        sinks[i]->append(buf, static_cast<size_t>(got));
-        continue;
-      }
-      close(fds[i].fd);
-      fds[i].fd = -1;
-      --open;
-    }
-  }
-}
-
 std::vector<std::string> argsOf(const goldenCase& c) {
   std::vector<std::string> args = {"hexport"};
   if (fs::exists(c.dir / "args"))
@@ -174,50 +130,27 @@ std::vector<std::string> argsOf(const goldenCase& c) {
 // limits may hold "fsize=N"; stdoutTo names a file that takes the place of
 // the captured standard output (such as /dev/full). The streams are pipes,
 // so a file size limit touches only the files the tool writes.
-outcome runTool(const goldenCase& c, const fs::path& work, std::vector<std::string> args) {
-  std::string stdinPath = fs::exists(c.dir / "stdin") ? (c.dir / "stdin").string() : "/dev/null";
+childOutcome runTool(const goldenCase& c, const fs::path& work, std::vector<std::string> args) {
   std::string stdoutTo = readIfPresent(c.dir / "stdout-to");
   while (!stdoutTo.empty() && stdoutTo.back() == '\n') stdoutTo.pop_back();
-  std::string env = readIfPresent(c.dir / "env");
   std::string limits = readIfPresent(c.dir / "limits");
 
-  int outPipe[2], errPipe[2];
-  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
-  pid_t child = fork();
-  if (child == 0) {
-    if (chdir(work.c_str()) != 0) _exit(126);
-    applyEnvironment(env);
-    redirect(stdinPath, 0, O_RDONLY);
-    if (stdoutTo.empty()) dup2(outPipe[1], 1);
-    else redirect(stdoutTo, 1, O_WRONLY);
-    dup2(errPipe[1], 2);
-    for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
-    if (limits.rfind("fsize=", 0) == 0) {
-      signal(SIGXFSZ, SIG_IGN);
-      rlim_t size = std::strtoull(limits.c_str() + 6, nullptr, 10);
-      struct rlimit lim = {size, size};
-      setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (windowsBuild) {
-      argv[0] = const_cast<char*>(windowsBuild);
-      argv.insert(argv.begin(), const_cast<char*>("wine"));
-      execvp("wine", argv.data());
-    } else {
-      execv(HEXPORT_PATH, argv.data());
-    }
-    _exit(127);
+  childPlan plan;
+  plan.program = HEXPORT_PATH;
+  if (windowsBuild) {
+    plan.program = "wine";
+    args[0] = windowsBuild;
+    args.insert(args.begin(), "wine");
   }
-  close(outPipe[1]);
-  close(errPipe[1]);
-  outcome result;
-  drain(outPipe[0], errPipe[0], result);
-  int status = 0;
-  waitpid(child, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return result;
+  plan.argv = args;
+  plan.environmentChanges = splitLines(readIfPresent(c.dir / "env"));
+  plan.directory = work.string();
+  if (fs::exists(c.dir / "stdin")) plan.in = childStream::file((c.dir / "stdin").string());
+  plan.out = stdoutTo.empty() ? childStream::captured() : childStream::file(stdoutTo);
+  plan.err = childStream::captured();
+  if (limits.rfind("fsize=", 0) == 0)
+    plan.limits.push_back({RLIMIT_FSIZE, std::strtoull(limits.c_str() + 6, nullptr, 10)});
+  return runChild(plan);
 }
 
 // The name Wine passes as the first argument: the executable's full
@@ -334,7 +267,7 @@ TEST_P(golden, matchesExpectedBytes) {
   for (const auto& [name, bytes] : snapshot(c.dir / "expected")) want[name] = bytes;
 
   std::vector<std::string> args = argsOf(c);
-  outcome got = runTool(c, work, args);
+  childOutcome got = runTool(c, work, args);
   EXPECT_EQ(got.status, std::stoi(readBytes(c.dir / "status")));
   EXPECT_EQ(got.out, readIfPresent(c.dir / "stdout"));
   if (windowsBuild) expectWindowsStderr(c, got.err);
@@ -345,7 +278,7 @@ TEST_P(golden, matchesExpectedBytes) {
   std::vector<std::string> plainArgs = withoutWarningOptions(args);
   if (plainArgs.size() != args.size()) {
     scratchWork plainScratch(c, "-plain");
-    outcome plain = runTool(c, plainScratch.work, plainArgs);
+    childOutcome plain = runTool(c, plainScratch.work, plainArgs);
     EXPECT_EQ(plain.status, got.status);
     EXPECT_EQ(plain.out, got.out);
     EXPECT_EQ(plain.err, withoutWarningLines(got.err));
