@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "support/childRun.h"
+#include "warnings/warningKinds.h"
 
 namespace fs = std::filesystem;
 
@@ -209,16 +210,10 @@ std::vector<std::string> withoutWarningOptions(const std::vector<std::string>& a
   return kept;
 }
 
-const char* const warningKinds[] = {
-    "directive",      "static",           "not-a-declaration", "qualified-name",   "head-brace",
-    "split-head",     "comment-swallows", "initializer-kept",  "lost-declarators", "body-copied",
-    "object-defined", "swallowed-line",   "ignored-text",      "open-conditional", "block-object",
-    "comment-copied", "unterminated",     "line-marker-name"};
-
 bool isWarningLine(const std::string& line) {
   if (line.find(": warning: ") == std::string::npos) return false;
-  for (const char* kind : warningKinds) {
-    std::string tail = std::string(" [") + kind + "]\r";
+  for (const warningKind& kind : allWarningKinds()) {
+    std::string tail = " [" + std::string(kind.name) + "]\r";
     if (line.size() >= tail.size() &&
         line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
       return true;

@@ -60,15 +60,27 @@ std::string withoutWarnings(const std::string& err) {
   return kept;
 }
 
+// The table's text of a kind; empty when the table has no such kind.
+std::string_view textOf(std::string_view kind) {
+  for (const warningKind& k : allWarningKinds())
+    if (k.name == kind) return k.text;
+  return {};
+}
+
 // "LINE KIND" for each warning of the source label, in order, joined by ", ".
+// Each must be a kind of the table, with its text.
 std::string warningsIn(const std::string& err, const std::string& label) {
   std::string found;
   for (const std::string& line : linesOf(err)) {
     if (!isWarning(line)) continue;
     EXPECT_EQ(line.substr(0, label.size()), label) << line;
-    std::string place = line.substr(label.size(), line.find(": warning: ") - label.size());
-    std::string kind = line.substr(line.rfind('[') + 1);
+    const std::string_view mark = ": warning: ";
+    size_t markAt = line.find(mark), textAt = markAt + mark.size(), kindAt = line.rfind(" [");
+    std::string place = line.substr(label.size(), markAt - label.size());
+    std::string kind = line.substr(kindAt + 2);
     kind.pop_back();
+    EXPECT_NE(textOf(kind), "") << line;
+    EXPECT_EQ(line.substr(textAt, kindAt - textAt), textOf(kind)) << line;
     if (!found.empty()) found += ", ";
     found += (place.empty() ? "" : place.substr(1) + " ") + kind;
   }
