@@ -1,4 +1,4 @@
-#include "warnings/codeScan.h"
+#include "code/codeScan.h"
 
 #include <cstring>
 

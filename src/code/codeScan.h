@@ -1,6 +1,7 @@
-// Which bytes of a line are code: the warnings must never take a "{", "="
-// or "//" inside a comment or a literal for code. A block comment may run
-// over several lines; a literal ends with its line at the latest.
+// Which bytes of a line are code: neither the warnings nor the reading of
+// the nesting may take a "{", "=" or "//" inside a comment or a literal for
+// code. A block comment may run over several lines; a literal ends with its
+// line at the latest.
 #pragma once
 
 #include <string>
