@@ -9,13 +9,8 @@
 #include "code/codeScan.h"
 
 using txt::findAny;
-using txt::isBlank;
-using txt::isNameByte;
-using txt::isSpace;
 using txt::leadingName;
-using txt::oneOf;
 using txt::startsWith;
-using txt::trailingName;
 using txt::trimEnd;
 using txt::trimStart;
 
