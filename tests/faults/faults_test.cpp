@@ -5,7 +5,6 @@
 // run says and what it leaves behind.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -35,13 +34,7 @@ void removeTree(const std::string& path) {
   if (lstat(path.c_str(), &st) != 0) return;
   if (S_ISDIR(st.st_mode)) {
     chmod(path.c_str(), 0700);
-    if (DIR* d = opendir(path.c_str())) {
-      std::vector<std::string> names;
-      while (dirent* e = readdir(d))
-        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
-      closedir(d);
-      for (const std::string& n : names) removeTree(path + "/" + n);
-    }
+    for (const std::string& n : listing(path)) removeTree(path + "/" + n);
     rmdir(path.c_str());
   } else {
     unlink(path.c_str());
@@ -75,13 +68,7 @@ class scratch {
 using tree = std::map<std::string, std::string>;
 
 void snapshot(const std::string& dir, const std::string& rel, tree& out) {
-  DIR* d = opendir(dir.c_str());
-  if (!d) return;
-  std::vector<std::string> names;
-  while (dirent* e = readdir(d))
-    if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
-  closedir(d);
-  for (const std::string& n : names) {
+  for (const std::string& n : listing(dir)) {
     std::string path = dir + "/" + n, key = rel + n;
     struct stat st;
     lstat(path.c_str(), &st);
@@ -109,8 +96,8 @@ tree snapshot(const scratch& dir) {
 
 // A run of the tool in the scratch folder's work/, with the arguments after
 // its invocation name, an environment of its own and no limit on the size
-// of the files it writes; what it writes on standard output and error goes
-// to files in aux/.
+// of the files it writes; what it writes on standard output and error is
+// recorded in files in aux/.
 childPlan toolRun(const scratch& dir, std::vector<std::string> args) {
   childPlan plan;
   plan.program = HEXPORT_PATH;
@@ -118,17 +105,10 @@ childPlan toolRun(const scratch& dir, std::vector<std::string> args) {
   plan.argv.insert(plan.argv.end(), args.begin(), args.end());
   plan.environment = {"PATH=/usr/bin:/bin", "SHELL=/bin/sh"};
   plan.directory = dir.work();
-  plan.out = childStream::file(dir.aux() + "/stdout");
-  plan.err = childStream::file(dir.aux() + "/stderr");
+  plan.out = childStream::recordedIn(dir.aux() + "/stdout");
+  plan.err = childStream::recordedIn(dir.aux() + "/stderr");
   plan.limits = {{RLIMIT_FSIZE, RLIM_INFINITY}};
   return plan;
-}
-
-childOutcome run(const scratch& dir, const childPlan& plan) {
-  childOutcome o = runChild(plan);
-  o.out = readFile(dir.aux() + "/stdout");
-  o.err = readFile(dir.aux() + "/stderr");
-  return o;
 }
 
 bool becomeNobody() {
@@ -243,7 +223,7 @@ TEST(faults, diskFullWhileWritingTheHeader) {
   ASSERT_GT(whole.size(), limit);
   childPlan plan = toolRun(dir, {"x.c"});
   plan.limits = {{RLIMIT_FSIZE, limit}};
-  childOutcome o = run(dir, plan);
+  childOutcome o = runChild(plan);
   EXPECT_EQ(o.status, 1);
   EXPECT_TRUE(isFatal(o.err, "error on print: " + reason(EFBIG)));
   EXPECT_EQ(o.out, opening("x.c"));
@@ -275,7 +255,7 @@ TEST(faults, standardOutputFullForTheHeader) {
     plan.in = childStream::file(dir.aux() + "/source");
     plan.out = childStream::file(oc.to);
     plan.limits = {{RLIMIT_FSIZE, oc.limit}};
-    childOutcome o = run(dir, plan);
+    childOutcome o = runChild(plan);
     EXPECT_EQ(o.status, 1);
     EXPECT_TRUE(isFatal(o.err, "error on print: " + reason(oc.code)));
     if (oc.limit != RLIM_INFINITY) {
@@ -298,7 +278,7 @@ TEST(faults, readErrorInTheMiddleOfTheSource) {
   ASSERT_EQ(write(pair[1], sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
   childPlan plan = toolRun(dir, {"-"});
   plan.in = childStream::descriptor(pair[0]);
-  childOutcome o = run(dir, plan);
+  childOutcome o = runChild(plan);
   close(pair[0]);
   close(pair[1]);
   EXPECT_EQ(o.status, 1);
@@ -324,7 +304,7 @@ TEST(faults, readErrorOnTheFirstRead) {
     childPlan plan = toolRun(dir, {rc.source});
     int writeOnly = open((dir.aux() + "/writeonly").c_str(), O_WRONLY | O_CREAT, 0644);
     plan.in = childStream::descriptor(writeOnly);
-    childOutcome o = run(dir, plan);
+    childOutcome o = runChild(plan);
     close(writeOnly);
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, "hexport: line 0 (BEGIN): error reading file: " + reason(rc.code) + "\r\n");
@@ -370,7 +350,7 @@ TEST(faults, unreadableSource) {
       skipped = whyNobodyCannotRun(dir, plan.program);
       if (!skipped.empty()) continue;
     }
-    childOutcome o = run(dir, plan);
+    childOutcome o = runChild(plan);
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, "hexport: input file \"" + oc.source + "\": " + reason(oc.code) + "\r\n");
     EXPECT_EQ(o.out, opening(oc.source));
@@ -398,11 +378,10 @@ TEST(faults, sourceRemovedBeforeItsFirstRead) {
   EXPECT_EQ(shown, opening("x.c"));
   ASSERT_EQ(unlink(dir.at("x.c").c_str()), 0);
   std::string header = readFile(dir.at("x.h"));
-  int status = running.wait().status;
+  childOutcome o = running.wait();
   close(out[0]);
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(readFile(dir.aux() + "/stderr"),
-            "hexport: input file \"x.c\": " + reason(ENOENT) + "\r\n");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err, "hexport: input file \"x.c\": " + reason(ENOENT) + "\r\n");
   EXPECT_EQ(header, prologue("x.c") + epilogue("x.c"));
 }
 
@@ -461,7 +440,7 @@ TEST(faults, headerNameThatIsTheSource) {
     ASSERT_TRUE(writeFile(dir.at("x.c"), "EXPORT int v1;\n"));
     lc.prepare(dir);
     tree before = snapshot(dir);
-    childOutcome o = run(dir, toolRun(dir, lc.args));
+    childOutcome o = runChild(toolRun(dir, lc.args));
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, std::string("hexport: line 0 (") + lc.phase + "): output file \"" +
                          lc.refused + "\" is the source file\r\n");
@@ -512,7 +491,7 @@ TEST(faults, compareModeKeepsTheOldHeader) {
     tree before = snapshot(dir);
     childPlan plan = toolRun(dir, {"x.c", "-C"});
     plan.environment = stubEnvironment(dir);
-    childOutcome o = run(dir, plan);
+    childOutcome o = runChild(plan);
     EXPECT_EQ(o.status, cc.status);
     EXPECT_EQ(readFile(dir.at("x.h")), old);
     tree after = snapshot(dir);
@@ -570,7 +549,7 @@ TEST(faults, sourceNamesOfAnyByte) {
       childPlan plan = toolRun(dir, {src, "-L"});
       if (compare) plan.argv.push_back("-C");
       plan.environment = stubEnvironment(dir);
-      childOutcome o = run(dir, plan);
+      childOutcome o = runChild(plan);
       EXPECT_EQ(o.status, 0);
       EXPECT_EQ(o.err, "");
       EXPECT_EQ(o.out, opening(src));

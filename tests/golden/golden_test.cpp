@@ -15,13 +15,13 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/childRun.h"
+#include "support/scratch.h"
+#include "support/textLines.h"
 #include "warnings/warningKinds.h"
 
 namespace fs = std::filesystem;
@@ -30,26 +30,7 @@ namespace {
 
 const char* const windowsBuild = std::getenv("HEXPORT_WINE");
 
-std::string readBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::string readIfPresent(const fs::path& p) { return fs::exists(p) ? readBytes(p) : ""; }
-
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t from = 0;
-  while (from < text.size()) {
-    size_t lf = text.find('\n', from);
-    if (lf == std::string::npos) lf = text.size();
-    lines.push_back(text.substr(from, lf - from));
-    from = lf + 1;
-  }
-  return lines;
-}
+std::string readIfPresent(const fs::path& p) { return fs::exists(p) ? readFile(p) : ""; }
 
 // Every entry below root: regular files by content, links by target,
 // directories by name alone.
@@ -60,7 +41,7 @@ void snapshot(const fs::path& root, const fs::path& dir, std::map<std::string, s
     else if (e.is_directory()) {
       out[rel + "/"] = "directory";
       snapshot(root, e.path(), out);
-    } else out[rel] = readBytes(e.path());
+    } else out[rel] = readFile(e.path());
   }
 }
 
@@ -124,7 +105,7 @@ std::vector<goldenCase> allCases() {
 std::vector<std::string> argsOf(const goldenCase& c) {
   std::vector<std::string> args = {"hexport"};
   if (fs::exists(c.dir / "args"))
-    for (const std::string& a : splitLines(readBytes(c.dir / "args"))) args.push_back(a);
+    for (const std::string& a : linesOf(readFile(c.dir / "args"))) args.push_back(a);
   return args;
 }
 
@@ -144,7 +125,7 @@ childOutcome runTool(const goldenCase& c, const fs::path& work, std::vector<std:
     args.insert(args.begin(), "wine");
   }
   plan.argv = args;
-  plan.environmentChanges = splitLines(readIfPresent(c.dir / "env"));
+  plan.environmentChanges = linesOf(readIfPresent(c.dir / "env"));
   plan.directory = work.string();
   if (fs::exists(c.dir / "stdin")) plan.in = childStream::file((c.dir / "stdin").string());
   plan.out = stdoutTo.empty() ? childStream::captured() : childStream::file(stdoutTo);
@@ -173,9 +154,9 @@ bool wellFormedReason(const std::string& text) {
 // invocation name, and in place of the POSIX reason listed in the case's
 // reasons file any reason of the right form.
 void expectWindowsStderr(const goldenCase& c, const std::string& got) {
-  std::vector<std::string> want = splitLines(readIfPresent(c.dir / "stderr"));
-  std::vector<std::string> reasons = splitLines(readIfPresent(c.dir / "reasons"));
-  std::vector<std::string> lines = splitLines(got);
+  std::vector<std::string> want = linesOf(readIfPresent(c.dir / "stderr"));
+  std::vector<std::string> reasons = linesOf(readIfPresent(c.dir / "reasons"));
+  std::vector<std::string> lines = linesOf(got);
   ASSERT_EQ(lines.size(), want.size()) << got;
   std::string invocation = wineInvocation();
   for (size_t i = 0; i < want.size(); ++i) {
@@ -223,7 +204,7 @@ bool isWarningLine(const std::string& line) {
 
 std::string withoutWarningLines(const std::string& err) {
   std::string kept;
-  for (const std::string& line : splitLines(err))
+  for (const std::string& line : linesOf(err))
     if (!isWarningLine(line)) kept += line + "\n";
   return kept;
 }
@@ -254,7 +235,7 @@ class golden : public testing::TestWithParam<goldenCase> {};
 TEST_P(golden, matchesExpectedBytes) {
   const goldenCase& c = GetParam();
   if (windowsBuild && fs::exists(c.dir / "posix-only"))
-    GTEST_SKIP() << "POSIX only: " << readBytes(c.dir / "posix-only");
+    GTEST_SKIP() << "POSIX only: " << readFile(c.dir / "posix-only");
   scratchWork scratch(c, "");
   const fs::path& work = scratch.work;
 
@@ -263,7 +244,7 @@ TEST_P(golden, matchesExpectedBytes) {
 
   std::vector<std::string> args = argsOf(c);
   childOutcome got = runTool(c, work, args);
-  EXPECT_EQ(got.status, std::stoi(readBytes(c.dir / "status")));
+  EXPECT_EQ(got.status, std::stoi(readFile(c.dir / "status")));
   EXPECT_EQ(got.out, readIfPresent(c.dir / "stdout"));
   if (windowsBuild) expectWindowsStderr(c, got.err);
   else EXPECT_EQ(got.err, readIfPresent(c.dir / "stderr"));

@@ -18,12 +18,9 @@ childOutcome hexport(const scratchDir& dir, const std::string& source,
   plan.program = HEXPORT_PATH;
   plan.argv = {HEXPORT_PATH, source, "-C"};
   plan.environment = std::move(env);
-  plan.out = childStream::file(dir.aux() + "/out");
-  plan.err = childStream::file(dir.aux() + "/err");
-  childOutcome o = runChild(plan);
-  o.out = readFile(dir.aux() + "/out");
-  o.err = readFile(dir.aux() + "/err");
-  return o;
+  plan.out = childStream::recordedIn(dir.aux() + "/out");
+  plan.err = childStream::recordedIn(dir.aux() + "/err");
+  return runChild(plan);
 }
 
 std::string pathWith(const std::string& first) { return "PATH=" + first + ":/usr/bin:/bin"; }

@@ -74,7 +74,8 @@ int sourceOf(const childStream& s, int target, int pipeEnd) {
   if (piped(s, target)) return pipeEnd;
   if (s.what == how::descriptor) return fcntl(s.fd, F_DUPFD_CLOEXEC, 3);
   int flags = target == 0 ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
-  const char* name = s.what == how::file ? s.text.c_str() : "/dev/null";
+  bool named = s.what == how::file || (target > 0 && s.what == how::recorded);
+  const char* name = named ? s.text.c_str() : "/dev/null";
   return open(name, flags | O_CLOEXEC, 0666);
 }
 
@@ -185,6 +186,15 @@ void reap(pid_t pid, childOutcome& o) {
   }
 }
 
+// The name of the file the stream went to when the outcome is to hold its
+// bytes; else empty.
+std::string recordedName(const childStream& s) { return s.what == how::recorded ? s.text : ""; }
+
+void readRecorded(const std::string& name, std::string& sink) {
+  int fd = name.empty() ? -1 : open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  while (fd >= 0) readSome(fd, sink);
+}
+
 }  // namespace
 
 childProcess::childProcess(const childPlan& plan) {
@@ -199,6 +209,8 @@ childProcess::childProcess(const childPlan& plan) {
   inFd_ = pipes[0].caller;
   outFd_ = pipes[1].caller;
   errFd_ = pipes[2].caller;
+  outRecorded_ = recordedName(plan.out);
+  errRecorded_ = recordedName(plan.err);
 }
 
 // A child left running is one that a failed assertion abandoned: it is
@@ -216,6 +228,8 @@ childOutcome childProcess::wait() {
   exchange(inFd_, input_, outFd_, errFd_, o);
   if (pid_ > 0) reap(pid_, o);
   pid_ = -1;
+  readRecorded(outRecorded_, o.out);
+  readRecorded(errRecorded_, o.err);
   return o;
 }
 

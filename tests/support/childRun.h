@@ -15,7 +15,7 @@
 
 // Where one standard stream of the child comes from or goes.
 struct childStream {
-  enum class how { nothing, bytes, file, descriptor, captured };
+  enum class how { nothing, bytes, file, recorded, descriptor, captured };
   how what = how::nothing;
   std::string text;  // the bytes for standard input, or a file's name
   int fd = -1;
@@ -27,6 +27,10 @@ struct childStream {
   // A file opened in the child's working directory: for reading on standard
   // input, else created or emptied for writing.
   static childStream file(std::string name) { return {how::file, std::move(name), -1}; }
+  // Standard output or error only: a file as above, whose bytes the
+  // outcome holds once the child has ended. Unlike a pipe, a file keeps
+  // the order in which the child and its own children wrote.
+  static childStream recordedIn(std::string name) { return {how::recorded, std::move(name), -1}; }
   // A descriptor of the caller's, which stays the caller's to close.
   static childStream descriptor(int fd) { return {how::descriptor, "", fd}; }
   // Standard output or error only: a pipe read to its end, into the outcome.
@@ -56,7 +60,7 @@ struct childOutcome {
   // shows it; -1 when it could not be waited for.
   int status = -1;
   int signal = 0;        // 0 when the child exited
-  std::string out, err;  // what was captured
+  std::string out, err;  // what was captured or recorded
 };
 
 // The child exits with 126 when it cannot be set up as planned, 127 when
@@ -78,6 +82,7 @@ class childProcess {
   pid_t pid_ = -1;
   std::string input_;
   int inFd_ = -1, outFd_ = -1, errFd_ = -1;  // the caller's ends of the pipes
+  std::string outRecorded_, errRecorded_;    // files whose bytes the outcome holds
 };
 
 childOutcome runChild(const childPlan& plan);

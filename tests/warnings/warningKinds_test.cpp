@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/scratch.h"
+#include "support/textLines.h"
 
 namespace {
 
@@ -18,16 +19,6 @@ names tableKinds() {
   names kinds;
   for (const warningKind& k : allWarningKinds()) kinds.emplace_back(k.name);
   return kinds;
-}
-
-names linesOf(const std::string& text) {
-  names lines;
-  for (size_t from = 0, lf; from < text.size(); from = lf + 1) {
-    lf = text.find('\n', from);
-    if (lf == std::string::npos) lf = text.size();
-    lines.push_back(text.substr(from, lf - from));
-  }
-  return lines;
 }
 
 bool startsWith(const std::string& s, const std::string& head) { return s.rfind(head, 0) == 0; }
