@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "extract/pieceWatch.h"
+#include "source/lineReader.h"
 #include "setup/commentCopy.h"
 #include "warnings/codeScan.h"
 #include "warnings/pieceFacts.h"
 #include "warnings/warningKinds.h"
 
 class diagnostics;
-class lineReader;
 struct runValues;
 
 class warningCheck final : public pieceWatch, public commentCopyWatch {
@@ -23,6 +23,7 @@ class warningCheck final : public pieceWatch, public commentCopyWatch {
   // Warns at once when the source name will not do in a #line marker.
   warningCheck(const runValues& vals, diagnostics& diag);
 
+  void lineAsRead(const lineReader& in) override;
   void lineDone(exportForm form, const lineReader& in) override;
   void pieceEnds(exportForm form, pieceEnd end, const lineReader& in) override;
   void blockLine(const lineReader& in, bool marked, unsigned long opened) override;
@@ -40,6 +41,7 @@ class warningCheck final : public pieceWatch, public commentCopyWatch {
   void trackConditional(bool warned);
   pieceFacts& fresh(pieceForm form, bool inComment);
   bool report(const pieceFacts& p, const pieceSketch& s);
+  warnedLine lineWarned(const pieceFacts& p, reportedLine line);
   void markerEnds(unsigned long taken, const lineReader& in);
   void declarationEnds(unsigned long taken, pieceEnd end, const lineReader& in);
   void definitionEnds(unsigned long taken, pieceEnd end, const lineReader& in);
@@ -54,6 +56,12 @@ class warningCheck final : public pieceWatch, public commentCopyWatch {
   // Comments open across the lines of a block or of the leading comment.
   codeScanner scanner_;
   unsigned long blockOpened_ = 0;
+  // The last line that lineAsRead showed, and the column of the latest
+  // "#ifndef EXPORT".
+  byteBlock asRead_{lineReader::lineLimit};
+  size_t blockColumn_ = 1;
+  codeScanner columnScanner_;
+  size_t noted_ = 0;  // the column of a piece whose line is not kept
 
   // The piece under way, while it takes further lines.
   unsigned long lines_ = 0;
@@ -64,12 +72,14 @@ class warningCheck final : public pieceWatch, public commentCopyWatch {
   bool markerComment_ = false;
   unsigned long secondLine_ = 0;
   bool secondBlank_ = true, secondDirective_ = false;
-  int conditional_ = 0;  // 1: its second line opens a conditional, -1: closes one
+  size_t secondColumn_ = 1;  // its first byte that is no blank
+  int conditional_ = 0;      // 1: its second line opens a conditional, -1: closes one
 
   // The conditionals that marker-only lines exported and no exported
   // #endif closed yet, outermost first.
   struct openConditional {
     unsigned long line;
+    size_t column;
     bool warned;  // its piece has had its warning
   };
   std::vector<openConditional> open_;
