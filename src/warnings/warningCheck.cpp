@@ -1,6 +1,5 @@
 #include "warnings/warningCheck.h"
 
-#include "diagnostics/diagnostics.h"
 #include "extract/extractor.h"
 #include "setup/setup.h"
 #include "source/lineReader.h"
@@ -17,10 +16,6 @@ unsigned factIf(bool holds, unsigned fact) { return holds ? fact : 0; }
 
 // For the pieces that are few: every rule of their form is asked.
 constexpr pieceSketch unsketched{~0u, ~0u, ~0u};
-
-std::string labelOf(const std::string& srcname) {
-  return srcname.empty() || srcname == "-" ? "<stdin>" : srcname;
-}
 
 // 1 for a directive that opens a conditional, -1 for one that closes it.
 int conditionalStep(std::string_view directive) {
@@ -40,8 +35,8 @@ std::string_view rebuiltWord(std::string_view text, long n) {
 
 }  // namespace
 
-warningCheck::warningCheck(const runValues& vals, diagnostics& diag)
-    : diag_(diag), source_(vals.srcname), label_(labelOf(vals.srcname)) {
+warningCheck::warningCheck(const runValues& vals, warningSink& sink)
+    : sink_(sink), source_(vals.srcname) {
   // The same for every piece of the run.
   facts_.source = source_;
   facts_.lineMarkers = vals.linenum;
@@ -322,6 +317,6 @@ bool warningCheck::report(const pieceFacts& p, const pieceSketch& s) {
                        : kind->line == reportedLine::last   ? p.last
                                                             : 0;
   size_t column = line ? kind->column(lineWarned(p, kind->line)) : 0;
-  diag_.sourceWarning(label_, line, column, kind->text, kind->name);
+  sink_.warned({kind, line, column, p.first});
   return true;
 }

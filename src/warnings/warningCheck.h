@@ -1,7 +1,7 @@
-// The check behind -W. It reads what the export handlers and the leading
-// comment copy take and write, never changes it, and warns on standard
-// error where the header they give will not compile or defines something
-// in every unit that includes it.
+// The check behind -W and hexportfix. It reads what the export handlers and
+// the leading comment copy take and write, never changes it, and hands the
+// sink a warning where the header they give will not compile or defines
+// something in every unit that includes it.
 #pragma once
 
 #include <string>
@@ -14,14 +14,14 @@
 #include "warnings/codeScan.h"
 #include "warnings/pieceFacts.h"
 #include "warnings/warningKinds.h"
+#include "warnings/warningSink.h"
 
-class diagnostics;
 struct runValues;
 
 class warningCheck final : public pieceWatch, public commentCopyWatch {
  public:
   // Warns at once when the source name will not do in a #line marker.
-  warningCheck(const runValues& vals, diagnostics& diag);
+  warningCheck(const runValues& vals, warningSink& sink);
 
   void lineAsRead(const lineReader& in) override;
   void lineDone(exportForm form, const lineReader& in) override;
@@ -49,9 +49,8 @@ class warningCheck final : public pieceWatch, public commentCopyWatch {
   void markerLineDone(const lineReader& in);
   static bool linesMatter(exportForm form, std::string_view text);
 
-  diagnostics& diag_;
+  warningSink& sink_;
   const std::string source_;
-  const std::string label_;  // the source as warnings name it
   pieceFacts facts_;
   // Comments open across the lines of a block or of the leading comment.
   codeScanner scanner_;

@@ -14,6 +14,7 @@
 #include "support/scratch.h"
 #include "warnings/byteMarks.h"
 #include "warnings/warningKinds.h"
+#include "warnings/warningSink.h"
 
 namespace {
 
@@ -124,6 +125,32 @@ class shapes : public testing::TestWithParam<shape> {};
 TEST_P(shapes, warnAsTheyShould) {
   const shape& s = GetParam();
   EXPECT_EQ(warningsOf(s.srcname, joined(s.lines)), s.warnings);
+}
+
+// Each record as the line hexport -W writes for it.
+struct linesSink final : warningSink {
+  explicit linesSink(std::string label) : label(std::move(label)) {}
+  void warned(const warningRecord& w) override {
+    bytes += label;
+    if (w.line) bytes += ":" + std::to_string(w.line) + ":" + std::to_string(w.column);
+    bytes += ": warning: " + std::string(w.kind->text) + " [" + std::string(w.kind->name) + "]\r\n";
+    EXPECT_GE(w.line, w.opened);
+  }
+  std::string label, bytes;
+};
+
+// hexportfix's check is hexport -W's: the same records, and the same bytes
+// on standard error when hexport writes them.
+TEST_P(shapes, reachTheSinkAsTheyReachStandardError) {
+  const shape& s = GetParam();
+  std::string source = joined(s.lines);
+  linesSink sink(s.srcname);
+  memoryInput in(source, 7);
+  stringOutput err;
+  int status = checkModule(s.srcname, in, sink, err);
+  outcome o = runOn(s.srcname, source, {"-W"});
+  EXPECT_EQ(status, o.status);
+  EXPECT_EQ(sink.bytes + err.bytes(), o.err);
 }
 
 const shape declarations[] = {
