@@ -12,6 +12,7 @@
 #include "source/lineReader.h"
 #include "streams/byteOutput.h"
 #include "warnings/warningCheck.h"
+#include "warnings/warningSink.h"
 
 namespace {
 
@@ -31,9 +32,12 @@ headerTarget targetOf(const runValues& vals) {
   return {vals.outfile, vals.outname, vals.srcname, vals.compare, vals.hasGuard};
 }
 
+// readFrom is the name the reader opens: the source's, or "-" for bytes
+// handed to it as standard input.
 struct run {
-  run(const runValues& vals, runStreams io, diagnostics& diag, bufferedOutput& standardOutput)
-      : header(targetOf(vals), standardOutput, diag), in(vals.srcname, io.standardInput, diag) {}
+  run(const runValues& vals, const std::string& readFrom, byteInput& standardInput,
+      diagnostics& diag, bufferedOutput& standardOutput)
+      : header(targetOf(vals), standardOutput, diag), in(readFrom, standardInput, diag) {}
   headerWriter header;
   lineReader in;
 };
@@ -49,9 +53,9 @@ int complete(const runValues& vals, run& r, diagnostics& diag, bufferedOutput& s
 }
 
 int runSteps(const runValues& vals, run& r, diagnostics& diag, bufferedOutput& standardOutput,
-             const environment& env) {
+             const environment& env, warningSink* sink) {
   std::unique_ptr<warningCheck> warnings;
-  if (vals.warnings) warnings.reset(new warningCheck(vals, diag));
+  if (sink) warnings.reset(new warningCheck(vals, *sink));
   writeBanner(vals, standardOutput, diag);
   writePrologue(vals, r.header);
   bool handedOver = copyLeadingComment(r.in, r.header, warnings.get());
@@ -61,18 +65,12 @@ int runSteps(const runValues& vals, run& r, diagnostics& diag, bufferedOutput& s
   return complete(vals, r, diag, standardOutput, env);
 }
 
-}  // namespace
-
-int runHexport(const std::vector<std::string>& argv, runStreams io, const environment& env) {
-  diagnostics diag(argv.empty() ? "hexport" : argv[0], io.standardError);
-  std::vector<std::string> args(argv.empty() ? argv.end() : argv.begin() + 1, argv.end());
-  if (!firstArgumentCheck(args, diag)) return 2;
-  runValues vals = deriveRunValues(args);
-  bufferedOutput standardOutput(io.standardOutput);
-  run r(vals, io, diag, standardOutput);
+// A fatal error ends the run here: the header keeps what was written.
+int guardedRun(const runValues& vals, run& r, diagnostics& diag, bufferedOutput& standardOutput,
+               const environment& env, warningSink* sink) {
   diag.countLinesWith(r.in.lineCounter());
   try {
-    return runSteps(vals, r, diag, standardOutput, env);
+    return runSteps(vals, r, diag, standardOutput, env, sink);
   } catch (const runEnded& ended) {
     r.header.closeAfterFatal();
     standardOutput.flush();
@@ -83,4 +81,31 @@ int runHexport(const std::vector<std::string>& argv, runStreams io, const enviro
     standardOutput.flush();
     return 1;
   }
+}
+
+}  // namespace
+
+int runHexport(const std::vector<std::string>& argv, runStreams io, const environment& env) {
+  diagnostics diag(argv.empty() ? "hexport" : argv[0], io.standardError);
+  std::vector<std::string> args(argv.empty() ? argv.end() : argv.begin() + 1, argv.end());
+  if (!firstArgumentCheck(args, diag)) return 2;
+  runValues vals = deriveRunValues(args);
+  bufferedOutput standardOutput(io.standardOutput);
+  run r(vals, vals.srcname, io.standardInput, diag, standardOutput);
+  std::unique_ptr<diagnosticsSink> sink;
+  if (vals.warnings) sink.reset(new diagnosticsSink(diag, vals.srcname));
+  return guardedRun(vals, r, diag, standardOutput, env, sink.get());
+}
+
+// The header goes to standard output, which keeps nothing: no file is
+// written and no name is refused.
+int checkModule(const std::string& srcname, byteInput& source, warningSink& sink,
+                byteOutput& standardError) {
+  diagnostics diag("hexport", standardError);
+  runValues vals = deriveRunValues({srcname, "-W"});
+  vals.outfile = "-";
+  discardOutput discarded;
+  bufferedOutput standardOutput(discarded);
+  run r(vals, "-", source, diag, standardOutput);
+  return guardedRun(vals, r, diag, standardOutput, environment(), &sink);
 }
