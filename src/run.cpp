@@ -6,10 +6,13 @@
 
 #include "diagnostics/diagnostics.h"
 #include "extract/extractor.h"
+#include "host/systemError.h"
+#include "output/headerCheck.h"
 #include "output/headerWriter.h"
 #include "setup/commentCopy.h"
 #include "setup/setup.h"
 #include "source/lineReader.h"
+#include "source/text.h"
 #include "streams/byteOutput.h"
 #include "warnings/warningCheck.h"
 
@@ -27,16 +30,65 @@ bool firstArgumentCheck(std::vector<std::string>& args, diagnostics& diag) {
   return false;
 }
 
+// --help and --version as the first argument, which the check above
+// refuses otherwise; -1 for any other first argument.
+int answerQuestion(const std::vector<std::string>& args, byteOutput& out, diagnostics& diag) {
+  if (args.empty() || (args[0] != "--help" && args[0] != "--version")) return -1;
+  bufferedOutput standardOutput(out);
+  if (args[0] == "--version") standardOutput.writeLine(versionLine);
+  else
+    for (const char* const* line = usageLines; *line; ++line) standardOutput.writeLine(*line);
+  if (standardOutput.flush()) return 0;
+  diag.reportFatal("error on print", standardOutput.error());
+  return 1;
+}
+
 headerTarget targetOf(const runValues& vals) {
-  return {vals.outfile, vals.outname, vals.srcname, vals.compare, vals.hasGuard};
+  return {vals.outfile, vals.outname, vals.srcname, vals.compare, vals.hasGuard, vals.check};
 }
 
 struct run {
-  run(const runValues& vals, runStreams io, diagnostics& diag, bufferedOutput& standardOutput)
-      : header(targetOf(vals), standardOutput, diag), in(vals.srcname, io.standardInput, diag) {}
+  run(const runValues& vals, runStreams io, diagnostics& diag, bufferedOutput& standardOutput,
+      std::string invocation)
+      : header(targetOf(vals), standardOutput, diag),
+        in(vals.srcname, io.standardInput, diag),
+        io(io),
+        invocation(std::move(invocation)) {}
   headerWriter header;
   lineReader in;
+  runStreams io;
+  std::string invocation;
 };
+
+// Bytes a POSIX shell takes as they stand, outside quotes.
+bool plainWord(std::string_view arg) {
+  if (arg.empty()) return false;
+  for (char c : arg)
+    if (!txt::isAsciiNameByte(c) && std::string_view("-./+,:=@%").find(c) == std::string_view::npos)
+      return false;
+  return true;
+}
+
+// The command that brings the header up to date: this one without --check,
+// each argument quoted for a POSIX shell where it needs it.
+std::string rerunCommand(const run& r, const runValues& vals) {
+  std::string command = r.invocation;
+  for (const std::string& arg : vals.rerunArgs)
+    command += " " + (plainWord(arg) ? arg : quoteForInterpreter(arg, "-c"));
+  return command;
+}
+
+// A stale header: one line on standard error, the diff alone on standard
+// output, in patch's form (its own lines end in LF).
+int reportCheck(const runValues& vals, run& r, diagnostics& diag) {
+  const headerCheck& checked = r.header.checked();
+  if (checked.current()) return 0;
+  diag.report(vals.outname + ": not current (run: " + rerunCommand(r, vals) + ")");
+  std::string diff = checked.differences();
+  if (!r.io.standardOutput.writeAll(diff.data(), diff.size()))
+    diag.fatal("error on print", lastSystemError());
+  return 1;
+}
 
 int complete(const runValues& vals, run& r, diagnostics& diag, bufferedOutput& standardOutput,
              const environment& env) {
@@ -44,8 +96,10 @@ int complete(const runValues& vals, run& r, diagnostics& diag, bufferedOutput& s
   r.header.finish();
   if (!standardOutput.flush()) diag.fatal("error on print", standardOutput.error());
   diag.flushWarnings();
-  if (vals.compare) runCompareTool(vals.outname, vals.outfile, env);
-  return diag.sourceFailed() ? 1 : 0;
+  if (vals.compare) runCompareTool(vals.outname, vals.outfile, env, diag);
+  int status = vals.check ? reportCheck(vals, r, diag) : 0;
+  bool warningsFail = vals.warningsFail && diag.warningsWritten() > 0;
+  return diag.sourceFailed() || warningsFail ? 1 : status;
 }
 
 int runSteps(const runValues& vals, run& r, diagnostics& diag, bufferedOutput& standardOutput,
@@ -66,10 +120,12 @@ int runSteps(const runValues& vals, run& r, diagnostics& diag, bufferedOutput& s
 int runHexport(const std::vector<std::string>& argv, runStreams io, const environment& env) {
   diagnostics diag(argv.empty() ? "hexport" : argv[0], io.standardError);
   std::vector<std::string> args(argv.empty() ? argv.end() : argv.begin() + 1, argv.end());
+  int answered = answerQuestion(args, io.standardOutput, diag);
+  if (answered >= 0) return answered;
   if (!firstArgumentCheck(args, diag)) return 2;
   runValues vals = deriveRunValues(args);
   bufferedOutput standardOutput(io.standardOutput);
-  run r(vals, io, diag, standardOutput);
+  run r(vals, io, diag, standardOutput, argv.empty() ? "hexport" : argv[0]);
   diag.countLinesWith(r.in.lineCounter());
   try {
     return runSteps(vals, r, diag, standardOutput, env);

@@ -49,6 +49,7 @@ constexpr size_t warningBlock = 16 * 1024;
 
 void diagnostics::sourceWarning(std::string_view source, unsigned long line, std::string_view text,
                                 std::string_view kind) {
+  ++warningsWritten_;
   char number[24];
   char* end = number + sizeof number;
   char* digits = end;

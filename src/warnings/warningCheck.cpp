@@ -18,8 +18,10 @@ unsigned factIf(bool holds, unsigned fact) { return holds ? fact : 0; }
 // For the pieces that are few: every rule of their form is asked.
 constexpr pieceSketch unsketched{~0u, ~0u, ~0u};
 
-std::string labelOf(const std::string& srcname) {
-  return srcname.empty() || srcname == "-" ? "<stdin>" : srcname;
+// A name given with --source-name stands as it is, also for standard input.
+std::string labelOf(const runValues& vals) {
+  if (vals.markerNameGiven) return vals.markerName;
+  return vals.srcname.empty() || vals.srcname == "-" ? "<stdin>" : vals.srcname;
 }
 
 // 1 for a directive that opens a conditional, -1 for one that closes it.
@@ -41,7 +43,7 @@ std::string_view rebuiltWord(std::string_view text, long n) {
 }  // namespace
 
 warningCheck::warningCheck(const runValues& vals, diagnostics& diag)
-    : diag_(diag), source_(vals.srcname), label_(labelOf(vals.srcname)) {
+    : diag_(diag), source_(vals.markerName), label_(labelOf(vals)) {
   // The same for every piece of the run.
   facts_.source = source_;
   facts_.lineMarkers = vals.linenum;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,19 +121,59 @@ TEST(compareMode, hostileSourceNamesReachTheToolUnchanged) {
   }
 }
 
-// Without a compare tool the run still succeeds; hexport itself says
-// nothing, whatever the shell may print.
-TEST(compareMode, missingToolOrShellIsNotTheRunsFailure) {
+// A compare update that cannot happen is the run's failure: one line names
+// the header, the new text stays in NAME.h$$, the header as it was.
+TEST(compareMode, missingToolOrShellFailsTheRun) {
   scratchDir dir;
   writeFile("util.c", "");
-  result noTool = hexport(dir, "util.c", {pathWith(dir.bin()), "SHELL=/bin/sh"});
-  EXPECT_EQ(noTool.status, 0);
+  std::string lone = dir.bin() + "/hexport";
+  writeFile(lone, readFile(HEXPORT_PATH));
+  chmod(lone.c_str(), 0755);
+  result noTool = runProcess(dir, {lone, "util.c", "-C"}, {pathWith(dir.bin()), "SHELL=/bin/sh"});
+  EXPECT_EQ(noTool.status, 1);
   EXPECT_EQ(noTool.out, opening("util.c", "util.h"));
-  result noShell = hexport(dir, "util.c", {pathWith(HEXPORTCMP_DIR), "SHELL=" + dir.aux() + "/sh"});
-  EXPECT_EQ(noShell.status, 0);
-  EXPECT_EQ(noShell.out, opening("util.c", "util.h"));
-  EXPECT_EQ(noShell.err, "");
+  std::string line = lone +
+                     ": line 0 (END): header \"util.h\" not updated, the new text is in "
+                     "\"util.h$$\": \"/bin/sh\" found no command hexportcmp (exit status 127)\r\n";
+  ASSERT_GE(noTool.err.size(), line.size());
+  EXPECT_EQ(noTool.err.substr(noTool.err.size() - line.size()), line) << noTool.err;
   EXPECT_EQ(listing(), (std::set<std::string>{"util.c", "util.h$$"}));
+
+  result noShell = hexport(dir, "util.c", {pathWith(HEXPORTCMP_DIR), "SHELL=" + dir.aux() + "/sh"});
+  EXPECT_EQ(noShell.status, 1);
+  EXPECT_EQ(noShell.out, opening("util.c", "util.h"));
+  EXPECT_EQ(noShell.err, std::string(HEXPORT_PATH) +
+                             ": line 0 (END): header \"util.h\" not updated, the new text is in "
+                             "\"util.h$$\": cannot start \"" +
+                             dir.aux() + "/sh\": No such file or directory\r\n");
+  EXPECT_EQ(listing(), (std::set<std::string>{"util.c", "util.h$$"}));
+}
+
+// hexportcmp beside hexport serves when PATH has none, and one earlier on
+// PATH goes first.
+TEST(compareMode, toolBesideHexportComesLastOnPath) {
+  scratchDir dir;
+  writeFile("util.c", "EXPORT int count;\n");
+  result beside = hexport(dir, "util.c", {"PATH=/usr/bin:/bin", "SHELL=/bin/sh"});
+  EXPECT_EQ(beside.status, 0);
+  EXPECT_EQ(beside.out, opening("util.c", "util.h") + "util.h was updated\r\n");
+  EXPECT_EQ(listing(), (std::set<std::string>{"util.c", "util.h"}));
+
+  writeRecordingStub(dir.bin());
+  std::string record = dir.aux() + "/args";
+  result first = hexport(dir, "util.c", {pathWith(dir.bin()), "SHELL=/bin/sh", "RECORD=" + record});
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(readFile(record), std::string("util.h") + '\0' + "util.h$$" + '\0');
+}
+
+// The child's PATH gains the entry, this process's stays: with PATH unset,
+// the shell's own search comes first.
+TEST(compareMode, pathUnsetStillFindsTheShellsCommands) {
+  scratchDir dir;
+  writeFile("util.c", "EXPORT int count;\n");
+  result got = hexport(dir, "util.c", {"SHELL=/bin/sh"});
+  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(got.out, opening("util.c", "util.h") + "util.h was updated\r\n");
 }
 
 // A source that cannot be opened still yields a header for the compare
