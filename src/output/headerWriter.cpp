@@ -28,6 +28,8 @@ void headerWriter::checkWrite() {
 
 void headerWriter::open() {
   if (!standardOutput_.flush()) diag_.fatal("error on print", standardOutput_.error());
+  if (target_.check && (target_.outfile.empty() || target_.outfile == "-"))
+    diag_.fatal(quoted("cannot check \"", target_.outfile, "\": no header file has that name"));
   if (target_.outfile == "-") {
     stream_ = &standardOutput_;
     return;
@@ -75,8 +77,6 @@ void headerWriter::refuseForeignFile() {
 
 // The run goes on as it would, its lines compared instead of written.
 void headerWriter::openCheck() {
-  if (target_.outfile.empty() || target_.outfile == "-")
-    diag_.fatal(quoted("cannot check \"", target_.outfile, "\": no header file has that name"));
   try {
     check_.reset(new headerCheck(target_.outfile, diag_));
     fileStream_.reset(new bufferedOutput(*check_));
