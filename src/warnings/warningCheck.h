@@ -10,7 +10,7 @@
 
 #include "extract/pieceWatch.h"
 #include "setup/commentCopy.h"
-#include "warnings/codeScan.h"
+#include "code/codeScan.h"
 #include "warnings/pieceFacts.h"
 #include "warnings/warningKinds.h"
 
