@@ -8,7 +8,8 @@
 // guard lines, a source left byte for byte as it was, and the same result
 // whatever the sizes of the reads from standard input. Every input runs
 // again with -W, which must change nothing but add well-formed warning
-// lines to standard error.
+// lines to standard error, and again with --check, which must find the
+// header it just wrote current.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -258,6 +259,20 @@ void checkWarnings(const sourceName& n, std::vector<std::string> argv, std::stri
   check(linesEndInCrLf(warned.err) && warningsWellFormed(n, warned.err), "warning lines are well formed");
 }
 
+// A check against the header that the same run without it just wrote finds
+// it current: the same status and diagnostics, nothing on standard output,
+// and the file as it was.
+void checkCheckMode(const sourceName& n, std::vector<std::string> argv, const runOutcome& plain) {
+  if (!isFile(n) || !std::strchr(n.outname, '.')) return;
+  argv.push_back("--check");
+  memoryInput in("");
+  stringOutput out, err;
+  int status = runHexport(argv, {in, out, err}, environment());
+  check(status == plain.status && out.bytes().empty() && err.bytes() == plain.err,
+        "--check finds the header of the same run current");
+  check(readFile(n.outname) == plain.header, "--check writes nothing");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -275,6 +290,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   runOutcome plain = runOn(n, argv, source, chunk);
   checkRun(n, plain.status, plain.out, plain.err);
+  checkCheckMode(n, argv, plain);
   checkWarnings(n, argv, source, chunk, plain);
   if (isFile(n)) {
     check(readFile(n.name) == source, "the source is left as it was");
