@@ -2,6 +2,7 @@
 // with their own environment, in a directory of their own.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -174,6 +175,30 @@ TEST(compareMode, pathUnsetStillFindsTheShellsCommands) {
   result got = hexport(dir, "util.c", {"SHELL=/bin/sh"});
   EXPECT_EQ(got.status, 0);
   EXPECT_EQ(got.out, opening("util.c", "util.h") + "util.h was updated\r\n");
+}
+
+// The daily loop: a stale header fails the check, its diff brought in with
+// patch -p1 makes it current, and nothing else is written.
+TEST(checkMode, theDiffBringsTheHeaderUpToDate) {
+  scratchDir dir;
+  writeFile("util.c", "// util.c\nEXPORT int count;\nEXPORT int total;\n");
+  writeFile("util.h", "#ifndef UTIL_H\r\n#define UTIL_H\r\nold\r\n#endif\r\n");
+  std::vector<std::string> check{HEXPORT_PATH, "util.c", "-L", "--check"};
+  result stale = runProcess(dir, check, {"PATH=/usr/bin:/bin"});
+  EXPECT_EQ(stale.status, 1);
+  EXPECT_EQ(stale.err,
+            std::string("util.h: not current (run: ") + HEXPORT_PATH + " util.c -L)\r\n");
+  EXPECT_EQ(listing(), (std::set<std::string>{"util.c", "util.h"}));
+  writeFile(dir.aux() + "/diff", stale.out);
+  std::string apply = "patch -p1 -s -f --no-backup-if-mismatch < '" + dir.aux() + "/diff'";
+  ASSERT_EQ(std::system(apply.c_str()), 0);
+  result current = runProcess(dir, check, {"PATH=/usr/bin:/bin"});
+  EXPECT_EQ(current.status, 0);
+  EXPECT_EQ(current.out, "");
+  EXPECT_EQ(current.err, "");
+  result written = runProcess(dir, {HEXPORT_PATH, "util.c", "-L"}, {"PATH=/usr/bin:/bin"});
+  EXPECT_EQ(written.status, 0);
+  EXPECT_EQ(runProcess(dir, check, {"PATH=/usr/bin:/bin"}).status, 0);
 }
 
 // A source that cannot be opened still yields a header for the compare
