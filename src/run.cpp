@@ -12,7 +12,6 @@
 #include "setup/commentCopy.h"
 #include "setup/setup.h"
 #include "source/lineReader.h"
-#include "source/text.h"
 #include "streams/byteOutput.h"
 #include "warnings/warningCheck.h"
 
@@ -60,30 +59,12 @@ struct run {
   std::string invocation;
 };
 
-// Bytes a POSIX shell takes as they stand, outside quotes.
-bool plainWord(std::string_view arg) {
-  if (arg.empty()) return false;
-  for (char c : arg)
-    if (!txt::isAsciiNameByte(c) && std::string_view("-./+,:=@%").find(c) == std::string_view::npos)
-      return false;
-  return true;
-}
-
-// The command that brings the header up to date: this one without --check,
-// each argument quoted for a POSIX shell where it needs it.
-std::string rerunCommand(const run& r, const runValues& vals) {
-  std::string command = r.invocation;
-  for (const std::string& arg : vals.rerunArgs)
-    command += " " + (plainWord(arg) ? arg : quoteForInterpreter(arg, "-c"));
-  return command;
-}
-
 // A stale header: one line on standard error, the diff alone on standard
 // output, in patch's form (its own lines end in LF).
 int reportCheck(const runValues& vals, run& r, diagnostics& diag) {
   const headerCheck& checked = r.header.checked();
   if (checked.current()) return 0;
-  diag.report(vals.outname + ": not current (run: " + rerunCommand(r, vals) + ")");
+  diag.report(vals.outname + ": not current (run: " + rerunCommand(r.invocation, vals) + ")");
   std::string diff = checked.differences();
   if (!r.io.standardOutput.writeAll(diff.data(), diff.size()))
     diag.fatal("error on print", lastSystemError());

@@ -1,6 +1,7 @@
 #include "setup/setup.h"
 
 #include "diagnostics/diagnostics.h"
+#include "output/compareUpdate.h"
 #include "output/headerWriter.h"
 #include "source/pattern.h"
 #include "source/text.h"
@@ -86,6 +87,29 @@ runValues deriveRunValues(const std::vector<std::string>& args) {
   vals.outfile = vals.compare ? vals.outname + "$$" : vals.outname;
   vals.hasGuard = guardName(vals.srcname, vals.hname);
   return vals;
+}
+
+namespace {
+
+// Bytes a POSIX shell takes as they stand, outside quotes.
+bool plainWord(std::string_view arg) {
+  if (arg.empty()) return false;
+  for (char c : arg)
+    if (!txt::isAsciiNameByte(c) && std::string_view("-./+,:=@%").find(c) == std::string_view::npos)
+      return false;
+  return true;
+}
+
+}  // namespace
+
+// A source name that looks like an option was given after "--", and needs
+// it again.
+std::string rerunCommand(const std::string& invocation, const runValues& vals) {
+  std::string command = invocation;
+  if (vals.srcname.size() >= 2 && vals.srcname[0] == '-') command += " --";
+  for (const std::string& arg : vals.rerunArgs)
+    command += " " + (plainWord(arg) ? arg : quoteForInterpreter(arg, "-c"));
+  return command;
 }
 
 // A check keeps standard output for the diff alone.

@@ -41,5 +41,9 @@ extern const char* const usageLines[];
 runValues deriveRunValues(const std::vector<std::string>& args);
 std::string headerName(const std::string& srcname);
 
+// The command that brings a header that --check found stale up to date:
+// this one without --check, quoted for a POSIX shell where it needs it.
+std::string rerunCommand(const std::string& invocation, const runValues& vals);
+
 void writeBanner(const runValues& vals, bufferedOutput& standardOutput, diagnostics& diag);
 void writePrologue(const runValues& vals, headerWriter& header);

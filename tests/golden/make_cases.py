@@ -782,6 +782,11 @@ case("check-missing", ["util.c", "--check"], files={"util.c": DAILY_SOURCE},
      stdout=patch("/dev/null", "b/util.h", [("@@ -0,0 +1,10 @@", [("+", line) for line in DAILY_HEADER])]),
      stderr=["util.h: not current (run: hexport util.c)"], status=1)
 
+# The command to rerun keeps the "--" that a source name like an option needs.
+case("check-source-like-an-option", ["--", "-x.c", "--check"], files={"-x.c": ""},
+     stdout=patch("/dev/null", "b/-x.h", [("@@ -0,0 +1,5 @@", [("+", line) for line in guard("_X_H") + EPILOGUE])]),
+     stderr=["-x.h: not current (run: hexport -- -x.c)"], status=1)
+
 MARKED = ["EXPORT int x;", "EXPORT int f(void) {"]
 MARKED_HEADER = guard("UTIL_H") + ["", '#line 1 "util.c"', "extern int x;",
                                    "", '#line 2 "util.c"', "extern int f(void) {;"] + EPILOGUE
