@@ -207,8 +207,14 @@ std::string withoutWarnings(std::string_view err) {
   return kept;
 }
 
-// "SRC:LINE: warning: TEXT [KIND]", or "SRC: warning: ..." for the source
-// name itself; the fatal line, if any, comes after every warning.
+// A number of decimal digits that does not begin with 0.
+bool isCount(std::string_view s) {
+  return !s.empty() && s[0] != '0' && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// "SRC:LINE:COL: warning: TEXT [KIND]", or "SRC: warning: ..." for the
+// source name itself; the fatal line, if any, comes after every warning.
+// A column lies within a line of the limit.
 bool warningsWellFormed(const sourceName& n, std::string_view err) {
   std::string label = *n.name && std::strcmp(n.name, "-") != 0 ? n.name : "<stdin>";
   bool fatalSeen = false;
@@ -219,8 +225,11 @@ bool warningsWellFormed(const sourceName& n, std::string_view err) {
     }
     if (fatalSeen || !startsWith(line, label) || line.back() != ']') return false;
     std::string_view place = line.substr(label.size(), line.find(": warning: ") - label.size());
-    if (!place.empty() && (place[0] != ':' || place.size() < 2 ||
-                           place.find_first_not_of("0123456789", 1) != std::string_view::npos))
+    if (place.empty()) continue;
+    size_t colon = place.find(':', 1);
+    if (place[0] != ':' || colon == std::string_view::npos ||
+        !isCount(place.substr(1, colon - 1)) || !isCount(place.substr(colon + 1)) ||
+        place.size() - colon > 5 || std::stoul(std::string(place.substr(colon + 1))) >= 2048)
       return false;
   }
   return true;

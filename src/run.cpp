@@ -14,6 +14,7 @@
 #include "source/lineReader.h"
 #include "streams/byteOutput.h"
 #include "warnings/warningCheck.h"
+#include "warnings/warningSink.h"
 
 namespace {
 
@@ -46,16 +47,20 @@ headerTarget targetOf(const runValues& vals) {
   return {vals.outfile, vals.outname, vals.srcname, vals.compare, vals.hasGuard, vals.check};
 }
 
+// readFrom is the name the reader opens: the source's, or "-" for bytes
+// handed to it as standard input. rawOutput takes the diff of --check,
+// which is no line of the tool's own.
 struct run {
-  run(const runValues& vals, runStreams io, diagnostics& diag, bufferedOutput& standardOutput,
+  run(const runValues& vals, const std::string& readFrom, byteInput& standardInput,
+      diagnostics& diag, bufferedOutput& standardOutput, byteOutput& rawOutput,
       std::string invocation)
       : header(targetOf(vals), standardOutput, diag),
-        in(vals.srcname, io.standardInput, diag),
-        io(io),
+        in(readFrom, standardInput, diag),
+        rawOutput(rawOutput),
         invocation(std::move(invocation)) {}
   headerWriter header;
   lineReader in;
-  runStreams io;
+  byteOutput& rawOutput;
   std::string invocation;
 };
 
@@ -66,7 +71,7 @@ int reportCheck(const runValues& vals, run& r, diagnostics& diag) {
   if (checked.current()) return 0;
   diag.report(vals.outname + ": not current (run: " + rerunCommand(r.invocation, vals) + ")");
   std::string diff = checked.differences();
-  if (!r.io.standardOutput.writeAll(diff.data(), diff.size()))
+  if (!r.rawOutput.writeAll(diff.data(), diff.size()))
     diag.fatal("error on print", lastSystemError());
   return 1;
 }
@@ -84,9 +89,9 @@ int complete(const runValues& vals, run& r, diagnostics& diag, bufferedOutput& s
 }
 
 int runSteps(const runValues& vals, run& r, diagnostics& diag, bufferedOutput& standardOutput,
-             const environment& env) {
+             const environment& env, warningSink* sink) {
   std::unique_ptr<warningCheck> warnings;
-  if (vals.warnings) warnings.reset(new warningCheck(vals, diag));
+  if (sink) warnings.reset(new warningCheck(vals, *sink));
   writeBanner(vals, standardOutput, diag);
   writePrologue(vals, r.header);
   bool handedOver = copyLeadingComment(r.in, r.header, warnings.get());
@@ -94,6 +99,24 @@ int runSteps(const runValues& vals, run& r, diagnostics& diag, bufferedOutput& s
   extractor(r.in, r.header, vals, warnings.get()).dispatch(handedOver);
   if (warnings) warnings->inputEnded();
   return complete(vals, r, diag, standardOutput, env);
+}
+
+// A fatal error ends the run here: the header keeps what was written.
+int guardedRun(const runValues& vals, run& r, diagnostics& diag, bufferedOutput& standardOutput,
+               const environment& env, warningSink* sink) {
+  diag.countLinesWith(r.in.lineCounter());
+  try {
+    return runSteps(vals, r, diag, standardOutput, env, sink);
+  } catch (const runEnded& ended) {
+    r.header.closeAfterFatal();
+    standardOutput.flush();
+    return ended.status;
+  } catch (const std::bad_alloc&) {
+    diag.reportFatal("insufficient memory for string storage");
+    r.header.closeAfterFatal();
+    standardOutput.flush();
+    return 1;
+  }
 }
 
 }  // namespace
@@ -106,18 +129,22 @@ int runHexport(const std::vector<std::string>& argv, runStreams io, const enviro
   if (!firstArgumentCheck(args, diag)) return 2;
   runValues vals = deriveRunValues(args);
   bufferedOutput standardOutput(io.standardOutput);
-  run r(vals, io, diag, standardOutput, argv.empty() ? "hexport" : argv[0]);
-  diag.countLinesWith(r.in.lineCounter());
-  try {
-    return runSteps(vals, r, diag, standardOutput, env);
-  } catch (const runEnded& ended) {
-    r.header.closeAfterFatal();
-    standardOutput.flush();
-    return ended.status;
-  } catch (const std::bad_alloc&) {
-    diag.reportFatal("insufficient memory for string storage");
-    r.header.closeAfterFatal();
-    standardOutput.flush();
-    return 1;
-  }
+  run r(vals, vals.srcname, io.standardInput, diag, standardOutput, io.standardOutput,
+        argv.empty() ? "hexport" : argv[0]);
+  std::unique_ptr<diagnosticsSink> sink;
+  if (vals.warnings) sink.reset(new diagnosticsSink(diag, sourceLabel(vals)));
+  return guardedRun(vals, r, diag, standardOutput, env, sink.get());
+}
+
+// The header goes to standard output, which keeps nothing: no file is
+// written and no name is refused.
+int checkModule(const std::string& srcname, byteInput& source, warningSink& sink,
+                byteOutput& standardError) {
+  diagnostics diag("hexport", standardError);
+  runValues vals = deriveRunValues({srcname, "-W"});
+  vals.outfile = "-";
+  discardOutput discarded;
+  bufferedOutput standardOutput(discarded);
+  run r(vals, "-", source, diag, standardOutput, discarded, "hexport");
+  return guardedRun(vals, r, diag, standardOutput, environment(), &sink);
 }

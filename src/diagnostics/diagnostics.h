@@ -38,9 +38,10 @@ class diagnostics {
   // and leave before anything else is written to standard error, before the
   // compare tool starts and when the run ends, so that their order with
   // everything else stays and a module with many costs few writes.
-  // "SOURCE:LINE: warning: TEXT [KIND]", without ":LINE" when line is 0.
-  void sourceWarning(std::string_view source, unsigned long line, std::string_view text,
-                     std::string_view kind);
+  // "SOURCE:LINE:COL: warning: TEXT [KIND]", without ":LINE:COL" when line
+  // is 0.
+  void sourceWarning(std::string_view source, unsigned long line, unsigned long column,
+                     std::string_view text, std::string_view kind);
   void flushWarnings();
   void usageError(std::string_view argument);
   // A line of its own form, after every warning held back.

@@ -5,6 +5,7 @@
 
 // Copies the lines between "#ifndef EXPORT" and its matching "#endif".
 void extractor::exportBlock() {
+  if (watch_) watch_->lineAsRead(in_);
   header_.writeLine("");
   lineMarker();
   header_.writeLine("");
@@ -19,6 +20,7 @@ void extractor::exportBlock() {
     if (txt::substr(first, 1, 3) == "#if") ++b;
     else if (first == "#endif") --b;
     bool marked = first == "EXPORT";
+    if (marked && watch_) watch_->lineAsRead(in_);
     if (marked) in_.setFirstWord("");
     if (b == 0) return;
     if (watch_) watch_->blockLine(in_, marked, opened);

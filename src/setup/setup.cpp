@@ -102,6 +102,11 @@ bool plainWord(std::string_view arg) {
 
 }  // namespace
 
+std::string sourceLabel(const runValues& vals) {
+  if (vals.markerNameGiven) return vals.markerName;
+  return vals.srcname.empty() || vals.srcname == "-" ? "<stdin>" : vals.srcname;
+}
+
 // A source name that looks like an option was given after "--", and needs
 // it again.
 std::string rerunCommand(const std::string& invocation, const runValues& vals) {

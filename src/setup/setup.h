@@ -41,6 +41,10 @@ extern const char* const usageLines[];
 runValues deriveRunValues(const std::vector<std::string>& args);
 std::string headerName(const std::string& srcname);
 
+// What warning lines call the source: the name as given, "<stdin>" for
+// standard input, or the name of --source-name as it stands.
+std::string sourceLabel(const runValues& vals);
+
 // The command that brings a header that --check found stale up to date:
 // this one without --check, quoted for a POSIX shell where it needs it.
 std::string rerunCommand(const std::string& invocation, const runValues& vals);

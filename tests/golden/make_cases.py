@@ -4,11 +4,16 @@
 The expected bytes here are worked out by hand from the tool's rules, never
 copied from its output. Run it after editing a case; it rewrites only the
 folders it describes (prefix "g-"), so other cases in cases/ stay as they are.
+The warning kinds' names and texts come from the table in the code, through
+the warningkinds program of a build (see warning_texts below).
 """
 import os
 import shutil
+import subprocess
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
 CASES = os.path.join(HERE, "cases")
 BANNER = "hexport 1.0 - writes a module's header from its EXPORT marks"
 
@@ -36,6 +41,22 @@ EPILOGUE = ["", "#endif"]
 def progress(src, out):
     return [BANNER, src + " -> " + out]
 
+
+def warning_texts():
+    """The kinds' names and texts from the table in the code, through the
+    warningkinds program of a build (HEXPORT_WARNING_KINDS names it; else
+    build/warningkinds of this checkout): name, then text, tab-separated,
+    and perhaps more fields after them."""
+    program = os.environ.get("HEXPORT_WARNING_KINDS") or os.path.join(ROOT, "build", "warningkinds")
+    if not os.access(program, os.X_OK):
+        sys.exit("make_cases.py: no warning kinds program at %s; build it first "
+                 "(cmake --build build) or name it in HEXPORT_WARNING_KINDS" % program)
+    listed = subprocess.run([program], stdout=subprocess.PIPE, check=True).stdout.decode("latin-1")
+    return dict(line.split("\t")[:2] for line in listed.splitlines())
+
+
+WARNING_TEXT = warning_texts()
+warned = set()
 
 written = []
 
@@ -509,40 +530,11 @@ case("directive-continued-at-end", ["e.c", "-L"], files={"e.c": source(["int a;"
 # same files, standard output and status, and standard error without the
 # warning lines.
 
-WARNING_TEXT = {
-    "directive": 'the header gets "extern" before the directive; put EXPORT alone on the line above it',
-    "static": 'the header gets "extern static", which no compiler takes; drop "static" or the mark',
-    "not-a-declaration": 'the header gets "extern" before what is no declaration; mark declarations only, '
-                         'with any attribute after the name',
-    "qualified-name": "the header gets an extern member definition, which is not C++; mark the member's "
-                      "declaration in its class instead",
-    "head-brace": 'the header gets the body\'s "{" before the added ";"; put the "{" on a line of its own',
-    "split-head": 'the header gets "extern" and the type, but not the name on the next line; keep the name '
-                  'on the EXPORT line',
-    "comment-swallows": 'the added ";" lands in the "//" comment; put the comment on a line of its own',
-    "initializer-kept": 'the header keeps the initializer, which makes the extern a definition; write the head '
-                        'on one line, with no "operator" in its name',
-    "lost-declarators": "only the first name reaches the header; export each name on a line of its own",
-    "body-copied": 'the body is copied into the header and defined again in every unit that includes it; '
-                   'write "EXPORT extern" to export the declaration only',
-    "object-defined": 'the header defines the object in every unit that includes it; export the type alone '
-                      'and declare the object with "EXPORT extern"',
-    "swallowed-line": "the marker on the line before takes this line, which is no directive, and the header "
-                      "gets nothing of it; mark this line itself",
-    "ignored-text": "the text after the comment of a marker line is ignored; put it on a line of its own",
-    "open-conditional": "the header's own closing #endif closes this conditional; export its #endif too",
-    "block-object": 'inside "#ifndef EXPORT" the mark is dropped and the header defines the object; '
-                    'write "extern" in front of it',
-    "comment-copied": 'the leading comment copy takes this line for its "//" and the header gets its code; '
-                      'end the leading comment with a blank line',
-    "unterminated": "input ends before this is closed and the header stops there; close it",
-    "line-marker-name": 'compilers read a backslash or a double quote in a #line name as an escape; '
-                        'name the source with "/" and without quotes',
-}
-
-
-def warning(src, line, kind):
-    place = src if line is None else "%s:%d" % (src, line)
+def warning(src, line, col, kind):
+    """col: the 1-based byte column where the problem shows, in the line as
+    read."""
+    warned.add(kind)
+    place = src if line is None else "%s:%d:%d" % (src, line, col)
     return "%s: warning: %s [%s]" % (place, WARNING_TEXT[kind], kind)
 
 
@@ -588,15 +580,15 @@ case("warnings-declarations", ["decls.c", "-W"], files={"decls.c": source([
     "", "extern int a ;",
     "", "extern int c, d;",
 ] + EPILOGUE}, stdout=progress("decls.c", "decls.h"), stderr=[
-    warning("decls.c", 2, "directive"),
-    warning("decls.c", 5, "static"),
-    warning("decls.c", 7, "not-a-declaration"),
-    warning("decls.c", 9, "qualified-name"),
-    warning("decls.c", 11, "head-brace"),
-    warning("decls.c", 13, "split-head"),
-    warning("decls.c", 16, "comment-swallows"),
-    warning("decls.c", 18, "initializer-kept"),
-    warning("decls.c", 20, "lost-declarators"),
+    warning("decls.c", 2, 8, "directive"),
+    warning("decls.c", 5, 8, "static"),
+    warning("decls.c", 7, 8, "not-a-declaration"),
+    warning("decls.c", 9, 12, "qualified-name"),
+    warning("decls.c", 11, 20, "head-brace"),
+    warning("decls.c", 13, 1, "split-head"),
+    warning("decls.c", 16, 20, "comment-swallows"),
+    warning("decls.c", 18, 23, "initializer-kept"),
+    warning("decls.c", 20, 17, "lost-declarators"),
 ])
 
 case("warnings-definitions", ["defs.c", "-w"], files={"defs.c": source([
@@ -628,11 +620,11 @@ case("warnings-definitions", ["defs.c", "-w"], files={"defs.c": source([
     "", " struct s { int a; } s_default;",
     "", " class C { void f() { } };",
 ] + EPILOGUE}, stdout=progress("defs.c", "defs.h"), stderr=[
-    warning("defs.c", 2, "body-copied"),
-    warning("defs.c", 7, "object-defined"),
-    warning("defs.c", 11, "object-defined"),
-    warning("defs.c", 13, "object-defined"),
-    warning("defs.c", 15, "object-defined"),
+    warning("defs.c", 2, 1, "body-copied"),
+    warning("defs.c", 7, 1, "object-defined"),
+    warning("defs.c", 11, 1, "object-defined"),
+    warning("defs.c", 13, 1, "object-defined"),
+    warning("defs.c", 15, 1, "object-defined"),
 ])
 
 case("warnings-const-in-cpp", ["util.cpp", "-Wall"], files={"util.cpp": source([
@@ -644,7 +636,7 @@ case("warnings-const-in-cpp", ["util.cpp", "-Wall"], files={"util.cpp": source([
     "", ' const char *greeting = "hi";',
     "", ' const char *const motto = "x";',
 ] + EPILOGUE}, stdout=progress("util.cpp", "util.h"),
-    stderr=[warning("util.cpp", 2, "object-defined")])
+    stderr=[warning("util.cpp", 2, 1, "object-defined")])
 
 case("warnings-markers", ["mk.c", "-L", "-W"], files={"mk.c": source([
     "int first;",
@@ -674,9 +666,9 @@ case("warnings-markers", ["mk.c", "-L", "-W"], files={"mk.c": source([
     "", '#line 14 "mk.c"', "", "#endif",
     "", '#line 16 "mk.c"', "",
 ] + EPILOGUE}, stdout=progress("mk.c", "mk.h"), stderr=[
-    warning("mk.c", 3, "swallowed-line"),
-    warning("mk.c", 6, "ignored-text"),
-    warning("mk.c", 11, "open-conditional"),
+    warning("mk.c", 3, 1, "swallowed-line"),
+    warning("mk.c", 6, 14, "ignored-text"),
+    warning("mk.c", 11, 1, "open-conditional"),
 ])
 
 case("warnings-blocks", ["blk.c", "-W"], files={"blk.c": source([
@@ -693,8 +685,8 @@ case("warnings-blocks", ["blk.c", "-W"], files={"blk.c": source([
     "", "", " int x;", " extern int y;", "#define B 1",
     "", "", " int f(void);", "int z;",
 ] + EPILOGUE}, stdout=progress("blk.c", "blk.h"), stderr=[
-    warning("blk.c", 3, "block-object"),
-    warning("blk.c", 7, "unterminated"),
+    warning("blk.c", 3, 1, "block-object"),
+    warning("blk.c", 7, 1, "unterminated"),
 ])
 
 case("warnings-leading-comment", ["cmt.c", "-W"], files={"cmt.c": source([
@@ -713,40 +705,40 @@ case("warnings-leading-comment", ["cmt.c", "-W"], files={"cmt.c": source([
     "EXPORT int count; // n",
     "", "extern int z;",
 ] + EPILOGUE}, stdout=progress("cmt.c", "cmt.h"), stderr=[
-    warning("cmt.c", 3, "comment-copied"),
-    warning("cmt.c", 5, "comment-copied"),
+    warning("cmt.c", 3, 1, "comment-copied"),
+    warning("cmt.c", 5, 1, "comment-copied"),
 ])
 
 case("warnings-unterminated-comment", ["open.c", "-W"], files={"open.c": source(["/* open.c", " * more"])},
      expected={"open.h": guard("OPEN_H") + ["/* open.h", " * more"] + EPILOGUE},
-     stdout=progress("open.c", "open.h"), stderr=[warning("open.c", 1, "unterminated")])
+     stdout=progress("open.c", "open.h"), stderr=[warning("open.c", 1, 1, "unterminated")])
 
 case("warnings-unterminated-declaration", ["d.c", "-W"],
      files={"d.c": source(["int a;", "EXPORT int f(int a,", "  int b"])},
      expected={"d.h": guard("D_H") + ["", "extern int f(int a,", "  int b"] + EPILOGUE},
-     stdout=progress("d.c", "d.h"), stderr=[warning("d.c", 2, "unterminated")])
+     stdout=progress("d.c", "d.h"), stderr=[warning("d.c", 2, 1, "unterminated")])
 
 case("warnings-unterminated-definition", ["o.c", "-W"],
      files={"o.c": source(["int a;", "EXPORT struct open {", "int a;"])},
      expected={"o.h": guard("O_H") + ["", " struct open {", "int a;"] + EPILOGUE},
-     stdout=progress("o.c", "o.h"), stderr=[warning("o.c", 2, "unterminated")])
+     stdout=progress("o.c", "o.h"), stderr=[warning("o.c", 2, 1, "unterminated")])
 
 case("warnings-line-marker-name", ["src\\io.c", "-L", "-C", "-W"], env=["SHELL=/bin/true"],
      files={"src\\io.c": source(["EXPORT int f(void) {"])},
      expected={"io.h$$": guard("IO_H") + ["", '#line 1 "src\\io.c"', "extern int f(void) {;"] + EPILOGUE},
      stdout=progress("src\\io.c", "io.h"), stderr=[
-         warning("src\\io.c", None, "line-marker-name"),
-         warning("src\\io.c", 1, "head-brace"),
+         warning("src\\io.c", None, None, "line-marker-name"),
+         warning("src\\io.c", 1, 20, "head-brace"),
      ])
 
 case("warnings-stdin", ["-", "-W"], stdin=source(["EXPORT #define X 1", "EXPORT int ok;"]),
      stdout=progress("-", "-") + ["", "extern #define X 1;", "", "extern int ok;", ""],
-     stderr=[warning("<stdin>", 1, "directive")])
+     stderr=[warning("<stdin>", 1, 8, "directive")])
 
 case("warnings-then-fatal", ["f.c", "-W"], files={"f.c": source(["EXPORT int f(void) {", "int b\0;"])},
      expected={"f.h": guard("F_H") + ["", "extern int f(void) {;"]},
      stdout=progress("f.c", "f.h"), stderr=[
-         warning("f.c", 1, "head-brace"),
+         warning("f.c", 1, 20, "head-brace"),
          "hexport: line 0 (NR=1): file is binary",
      ], status=1)
 
@@ -792,7 +784,7 @@ MARKED_HEADER = guard("UTIL_H") + ["", '#line 1 "util.c"', "extern int x;",
                                    "", '#line 2 "util.c"', "extern int f(void) {;"] + EPILOGUE
 case("check-current-lines-and-warnings", ["util.c", "-L", "-W", "--check"],
      files={"util.c": source(MARKED), "util.h": stored(MARKED_HEADER)}, stdout=[],
-     stderr=[warning("util.c", 2, "head-brace")])
+     stderr=[warning("util.c", 2, 20, "head-brace")])
 
 case("check-stale-lines-and-warnings", ["util.c", "-L", "-W", "--check", "odd arg"],
      files={"util.c": source(MARKED),
@@ -801,7 +793,7 @@ case("check-stale-lines-and-warnings", ["util.c", "-L", "-W", "--check", "odd ar
          (" ", "#define UTIL_H"), (" ", ""), (" ", ""),
          ("+", '#line 1 "util.c"'), (" ", "extern int x;"), (" ", ""),
          ("+", '#line 2 "util.c"'), (" ", "extern int f(void) {;"), (" ", ""), (" ", "#endif")])]),
-     stderr=[warning("util.c", 2, "head-brace"),
+     stderr=[warning("util.c", 2, 20, "head-brace"),
              "util.h: not current (run: hexport util.c -L -W 'odd arg')"], status=1)
 
 # With --check nothing is written, so there is nothing for the compare tool:
@@ -870,7 +862,7 @@ case("help-after-source", ["util.c", "--help", "--version"], files={"util.c": ON
 
 case("werror-warned", ["d.c", "-Werror"], files={"d.c": source(["EXPORT int f(void) {", "EXPORT int x;"])},
      expected={"d.h": guard("D_H") + ["", "extern int f(void) {;", "", "extern int x;"] + EPILOGUE},
-     stdout=progress("d.c", "d.h"), stderr=[warning("d.c", 1, "head-brace")], status=1,
+     stdout=progress("d.c", "d.h"), stderr=[warning("d.c", 1, 20, "head-brace")], status=1,
      plain_status=0)
 
 case("werror-clean", ["d.c", "-werror"], files={"d.c": ONE_EXPORT},
@@ -884,7 +876,7 @@ case("source-name-lines-and-warnings", ["build/shape.c", "-L", "-W", "--source-n
      expected={"shape.h": guard("SHAPE_H") + ["", '#line 1 "%s"' % ODD_NAME, "extern int f(void) {;"]
                + EPILOGUE},
      stdout=progress("build/shape.c", "shape.h"),
-     stderr=[warning(ODD_NAME, None, "line-marker-name"), warning(ODD_NAME, 1, "head-brace")])
+     stderr=[warning(ODD_NAME, None, 0, "line-marker-name"), warning(ODD_NAME, 1, 20, "head-brace")])
 
 case("source-name-last-wins", ["shape.c", "-L", "--source-name=first.c", "--source-name=src/a=b.c"],
      files={"shape.c": ONE_EXPORT},
@@ -894,7 +886,12 @@ case("source-name-last-wins", ["shape.c", "-L", "--source-name=first.c", "--sour
 case("source-name-stdin", ["-", "-L", "-W", "--source-name=src/io.c"],
      stdin=source(["EXPORT #define X 1"]),
      stdout=progress("-", "-") + ["", '#line 1 "src/io.c"', "extern #define X 1;", ""],
-     stderr=[warning("src/io.c", 1, "directive")])
+     stderr=[warning("src/io.c", 1, 8, "directive")])
+
+# Every kind of the table has a case of its own.
+unwarned = [kind for kind in WARNING_TEXT if kind not in warned]
+if unwarned:
+    sys.exit("make_cases.py: no case shows the kinds " + ", ".join(unwarned))
 
 # Drop folders of earlier descriptions that no longer exist.
 for d in os.listdir(CASES):
