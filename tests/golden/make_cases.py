@@ -871,11 +871,11 @@ case("werror-clean", ["d.c", "-werror"], files={"d.c": ONE_EXPORT},
 # The name in markers and warnings; the header's name, guard and the
 # progress line still come from the first argument.
 ODD_NAME = '../src/we"ird\\shape.c'
-case("source-name-lines-and-warnings", ["build/shape.c", "-L", "-W", "--source-name=" + ODD_NAME],
-     files={"build/shape.c": source(["EXPORT int f(void) {"])},
+case("source-name-lines-and-warnings", ["gen/shape.c", "-L", "-W", "--source-name=" + ODD_NAME],
+     files={"gen/shape.c": source(["EXPORT int f(void) {"])},
      expected={"shape.h": guard("SHAPE_H") + ["", '#line 1 "%s"' % ODD_NAME, "extern int f(void) {;"]
                + EPILOGUE},
-     stdout=progress("build/shape.c", "shape.h"),
+     stdout=progress("gen/shape.c", "shape.h"),
      stderr=[warning(ODD_NAME, None, 0, "line-marker-name"), warning(ODD_NAME, 1, 20, "head-brace")])
 
 case("source-name-last-wins", ["shape.c", "-L", "--source-name=first.c", "--source-name=src/a=b.c"],
