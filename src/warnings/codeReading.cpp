@@ -1,7 +1,7 @@
 #include "warnings/codeReading.h"
 
 #include "source/text.h"
-#include "warnings/codeScan.h"
+#include "code/codeScan.h"
 
 using txt::isBlank;
 using txt::isNameByte;

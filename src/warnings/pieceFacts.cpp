@@ -125,16 +125,16 @@ std::string_view pieceFacts::code() const {
   return {code_.get(), codeSize_};
 }
 
-// Only a "/" can open or close a block comment, so without one among the
-// lines before, the last line starts as the piece did.
+// Only a "/" can open or close a block comment and only a quote a raw
+// string, so without one among the lines before, the last line starts as
+// the piece did.
 void pieceFacts::scanLast() const {
   if (lastDone_) return;
-  if (earlierMarks() & byteMark::slash) foldStored();
-  bool inComment = scanner_.inComment();
-  if (!inComment && !(lastMarks() & byteMark::nonCode)) {
+  if (earlierMarks() & byteMark::nonCode) foldStored();
+  if (!scanner_.inNonCode() && !(lastMarks() & byteMark::nonCode)) {
     last_ = lineCode{lastLine_};
   } else {
-    lastScanner_.restart(inComment);
+    lastScanner_.continueFrom(scanner_);
     last_ = lastScanner_.scan(lastLine_);
   }
   lastDone_ = true;
@@ -150,7 +150,7 @@ void pieceFacts::foldStored() const {
   if (storedFolded_ || stored_.empty()) return;
   storedFolded_ = true;
   unsigned marks = storedMarks();
-  if (!scanner_.inComment() && !(marks & byteMark::nonCode)) {
+  if (!scanner_.inNonCode() && !(marks & byteMark::nonCode)) {
     appendCode(stored_.view(), marks, false, depth_);
   } else {
     std::string_view stored = stored_.view();
@@ -186,7 +186,7 @@ std::string_view pieceFacts::wholeCode() const {
 
 // A line without a comment or a literal in it is its own code.
 void pieceFacts::foldLine(std::string_view line, unsigned marks) const {
-  bool scanned = scanner_.inComment() || (marks & byteMark::nonCode);
+  bool scanned = scanner_.inNonCode() || (marks & byteMark::nonCode);
   appendCode(scanned ? scanner_.scan(line).code : line, marks, scanned, depth_);
 }
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "warnings/byteMarks.h"
-#include "warnings/codeScan.h"
+#include "code/codeScan.h"
 
 enum class pieceForm {
   declaration,     // an EXPORT line given an extern declaration

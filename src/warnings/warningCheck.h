@@ -11,7 +11,7 @@
 #include "extract/pieceWatch.h"
 #include "source/lineReader.h"
 #include "setup/commentCopy.h"
-#include "warnings/codeScan.h"
+#include "code/codeScan.h"
 #include "warnings/pieceFacts.h"
 #include "warnings/warningKinds.h"
 #include "warnings/warningSink.h"

@@ -6,7 +6,7 @@
 #include "extract/extractor.h"
 #include "source/text.h"
 #include "warnings/codeReading.h"
-#include "warnings/codeScan.h"
+#include "code/codeScan.h"
 
 using txt::findAny;
 using txt::isBlank;

@@ -224,6 +224,22 @@ const shape declarations[] = {
       "EXPORT int a; int b = 1, c;"},
      ""},
     {"declarationUnterminated", {"int a;", "EXPORT int f(int a,", "  int b"}, "2 unterminated"},
+    // A raw string's quotes, "//" and commas are its own, on one line or
+    // several; code after it counts again.
+    {"rawStringsAreLiterals",
+     {"int a;", "EXPORT char *s = R\"(say \"a, b\")\";",
+      "EXPORT void g(const char *u = R\"x(a\"//)x\")", "EXPORT char *t = u8R\"(\"=)\";",
+      "EXPORT void h(const char *d = R\"(", "  a\" // b", ")\")"},
+     ""},
+    {"codeAfterRawStrings",
+     {"int a;", "EXPORT char *s = R\"(say \"a\")\", *t;",
+      "EXPORT void g(const char *u = R\"x(a\")x\") // x", "EXPORT void h(const char *d = R\"(",
+      "  a\"", ")\") // c"},
+     "2 lost-declarators, 3 comment-swallows, 6 comment-swallows"},
+    // Not raw: a name that only ends in R.
+    {"notRawStrings",
+     {"int a;", "EXPORT void g(const char *u = XR\"(a\"//)\")"},
+     "2 comment-swallows"},
 };
 INSTANTIATE_TEST_SUITE_P(declarations, shapes, testing::ValuesIn(declarations),
                          [](const testing::TestParamInfo<shape>& i) { return i.param.name; });

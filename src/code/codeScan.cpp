@@ -1,4 +1,4 @@
-#include "warnings/codeScan.h"
+#include "code/codeScan.h"
 
 #include <cstring>
 
@@ -15,6 +15,27 @@ bool digitSeparator(std::string_view s, size_t at) {
          (txt::isNameByte(s[start - 1]) || s[start - 1] == '.' || s[start - 1] == '\''))
     --start;
   return start < at && s[start] >= '0' && s[start] <= '9';
+}
+
+// Whether the quote at `at` opens a raw string: R, u8R, uR, UR or LR right
+// before it, as a name of its own.
+bool rawPrefix(std::string_view s, size_t at) {
+  size_t start = at;
+  while (start > 0 && txt::isNameByte(s[start - 1])) --start;
+  std::string_view name = s.substr(start, at - start);
+  return name == "R" || name == "u8R" || name == "uR" || name == "UR" || name == "LR";
+}
+
+// The delimiter of a raw string whose quote is at `at`: at most 16 bytes
+// before the "(", none of them a blank, a backslash or a parenthesis; npos
+// when the line holds no such "(", and the quote opens a plain literal.
+size_t rawDelimiterEnd(std::string_view s, size_t at) {
+  for (size_t i = at + 1; i < s.size() && i <= at + 17; ++i) {
+    char c = s[i];
+    if (c == '(') return i;
+    if (c == ' ' || c == '\\' || c == ')' || c == '\t' || c == '"') return npos;
+  }
+  return npos;
 }
 
 }  // namespace
@@ -42,13 +63,17 @@ constexpr startTable starts;
 }  // namespace
 
 lineCode codeScanner::scan(std::string_view line) {
-  if (!inComment_ && !mayHoldNonCode(line)) return {line};
+  if (!inComment_ && rawEnd_.empty() && !mayHoldNonCode(line)) return {line};
   masked_.assign(line.data(), line.size());
   lineCode result;
   size_t i = 0, n = masked_.size();
   while (i < n) {
     if (inComment_) {
       i = blankComment(i);
+      continue;
+    }
+    if (!rawEnd_.empty()) {
+      i = blankRawString(i);
       continue;
     }
     while (i < n && !starts.of[static_cast<unsigned char>(masked_[i])]) ++i;
@@ -64,6 +89,8 @@ lineCode codeScanner::scan(std::string_view line) {
       masked_[i] = masked_[i + 1] = ' ';
       inComment_ = true;
       i += 2;
+    } else if (c == '"' && rawPrefix(masked_, i)) {
+      i = openRawString(i);
     } else if (c == '"' || (c == '\'' && !digitSeparator(masked_, i))) {
       i = blankLiteral(i);
     } else {
@@ -74,9 +101,12 @@ lineCode codeScanner::scan(std::string_view line) {
   return result;
 }
 
-// A comment opens and closes only at a "/".
+// A comment opens and closes only at a "/", a raw string at a quote.
 void codeScanner::pass(std::string_view line) {
-  if (!line.empty() && std::memchr(line.data(), '/', line.size())) scan(line);
+  if (line.empty()) return;
+  if (!rawEnd_.empty() || std::memchr(line.data(), '/', line.size()) ||
+      std::memchr(line.data(), '"', line.size()))
+    scan(line);
 }
 
 // From inside a block comment to just past its "*/", or to the line's end.
@@ -99,4 +129,28 @@ size_t codeScanner::blankLiteral(size_t at) {
     i += width;
   }
   return i < masked_.size() ? i + 1 : i;
+}
+
+// Past the "(" of a raw string, which then runs to its ")" DELIMITER and
+// quote, on this line or a later one; a quote without a "(" close enough
+// opens a plain literal.
+size_t codeScanner::openRawString(size_t at) {
+  size_t open = rawDelimiterEnd(masked_, at);
+  if (open == npos) return blankLiteral(at);
+  rawEnd_.assign(1, ')');
+  rawEnd_.append(masked_, at + 1, open - at - 1);
+  rawEnd_ += '"';
+  std::memset(&masked_[at + 1], ' ', open - at);
+  return open + 1;
+}
+
+// From inside a raw string to just past its closing quote, which stays, or
+// to the line's end. No escape counts inside.
+size_t codeScanner::blankRawString(size_t at) {
+  size_t end = masked_.find(rawEnd_, at);
+  size_t stop = end == npos ? masked_.size() : end + rawEnd_.size() - 1;
+  if (stop > at) std::memset(&masked_[at], ' ', stop - at);
+  if (end == npos) return stop;
+  rawEnd_.clear();
+  return stop + 1;
 }

@@ -1,6 +1,7 @@
-// Which bytes of a line are code: the warnings must never take a "{", "="
-// or "//" inside a comment or a literal for code. A block comment may run
-// over several lines; a literal ends with its line at the latest.
+// Which bytes of a line are code: neither the warnings nor the reading of
+// the nesting may take a "{", "=" or "//" inside a comment or a literal for
+// code. A block comment and a raw string literal (R"x( ... )x") may run over
+// several lines; any other literal ends with its line at the latest.
 #pragma once
 
 #include <string>
@@ -18,17 +19,33 @@ class codeScanner {
  public:
   // The view lives until the next scan.
   lineCode scan(std::string_view line);
-  // Only follows whether a block comment is open.
+  // Only follows whether a block comment or a raw string is open.
   void pass(std::string_view line);
   // Whether the lines scanned so far leave a block comment open.
   bool inComment() const { return inComment_; }
-  void restart(bool inComment) { inComment_ = inComment; }
+  // Whether they leave a raw string literal open.
+  bool inRawString() const { return !rawEnd_.empty(); }
+  // Either: the next line does not start in code.
+  bool inNonCode() const { return inComment_ || !rawEnd_.empty(); }
+  // Goes on where other stands.
+  void continueFrom(const codeScanner& other) {
+    inComment_ = other.inComment_;
+    rawEnd_ = other.rawEnd_;
+  }
+  void restart(bool inComment) {
+    inComment_ = inComment;
+    rawEnd_.clear();
+  }
 
  private:
   size_t blankLiteral(size_t at);
   size_t blankComment(size_t at);
+  size_t openRawString(size_t at);
+  size_t blankRawString(size_t at);
 
   bool inComment_ = false;
+  // While a raw string is open: what closes it, ")" DELIMITER and the quote.
+  std::string rawEnd_;
   std::string masked_;
 };
 
