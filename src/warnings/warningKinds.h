@@ -7,6 +7,7 @@
 
 #include "warnings/pieceFacts.h"
 #include "warnings/pieceSketch.h"
+#include "warnings/warningFixes.h"
 
 enum class reportedLine { first, second, last, none };
 
@@ -32,6 +33,8 @@ struct warningKind {
   // The 1-based byte column where the problem shows in that line; 0 for a
   // kind reported without a line.
   size_t (*column)(const warnedLine& at);
+  // The edits that hexportfix makes for it (warningFixes.h), or nullptr.
+  warningFix fix;
 };
 
 // Every kind, in the table's order: the one list of them, which the
