@@ -21,7 +21,7 @@ enum : unsigned {
   secondTaken = 16,         // the line after a marker is neither blank nor a directive
   commentAfterMark = 32,    // word 2 of a marker line begins with "/*"
   maybeNoDeclaration = 64,  // a declaration's word 2 may begin no declaration
-  headMayLack = 128,        // its first line's code may lack "(", ";" and "="
+  headMayLack = 128,        // its first line's code may lack "(", ";" and "=", or word 2 is a call
   parenAndBrace = 256,      // a definition holds a ")" and a "{" somewhere
   objectMayFollow = 512,    // and what follows its braces may name an object
 };

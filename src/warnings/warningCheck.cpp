@@ -253,7 +253,8 @@ void warningCheck::inputEnded() {
 void warningCheck::lineCopied(std::string_view line, unsigned long number, bool blockComment) {
   bool inComment = scanner_.inComment();
   scanner_.pass(line);
-  if (blockComment) return;
+  // Inside the block comment there is no code; after its "*/" there may be.
+  if (blockComment && line.find("*/") == std::string_view::npos) return;
   pieceFacts& p = fresh(pieceForm::commentLine, inComment);
   p.first = number;
   p.setLastLine(line);
