@@ -192,10 +192,20 @@ bool commentCopied(const pieceFacts& p) {
   return false;
 }
 
+bool hiddenBracket(const pieceFacts& p) { return p.hidden.column != 0; }
+
 bool unterminated(const pieceFacts& p) { return p.inputEnded; }
 
 bool lineMarkerName(const pieceFacts& p) {
   return p.lineMarkers && findAny(p.source, "\\\"") != npos;
+}
+
+bool secondMark(const pieceFacts& p) { return p.secondMark.column != 0; }
+
+// A type's closing line must end its declaration: the next header line
+// runs into it.
+bool unclosedDefinition(const pieceFacts& p) {
+  return p.unclosed.column != 0 && (structLike(p.lead) || p.lead == "typedef");
 }
 
 // --- the columns, one rule per kind ---------------------------------------
@@ -266,6 +276,10 @@ size_t textAfterComment(const warnedLine& at) {
   afterMark.remove_prefix(leadingName(afterMark).size());
   return columnAt(at, txt::skipBlanks(afterMark));
 }
+
+notedPlace hiddenPlace(const pieceFacts& p) { return p.hidden; }
+notedPlace markPlace(const pieceFacts& p) { return p.secondMark; }
+notedPlace unclosedPlace(const pieceFacts& p) { return p.unclosed; }
 
 constexpr unsigned bit(form f) { return 1u << static_cast<unsigned>(f); }
 constexpr unsigned declaration = bit(form::declaration);
@@ -349,6 +363,11 @@ constexpr warningKind kinds[] = {
      "the leading comment copy takes this line for its comment and the header gets its code; end "
      "the leading comment with a blank line",
      line::first, bit(form::commentLine), 0, 0, 0, commentCopied, firstByte},
+    {"hidden-bracket",
+     "a bracket, \";\" or \"=\" inside a comment or a literal moves where the header ends this "
+     "or cuts its line; keep such bytes out of the lines of an exported piece",
+     line::noted, declaration | definition, 0, 0, sketchFact::hiddenBracket, hiddenBracket,
+     noColumn, hiddenPlace},
     {"unterminated", "input ends before this is closed and the header stops there; close it",
      line::first, declaration | definition | bit(form::block) | bit(form::leadingComment), 0, 0,
      sketchFact::inputEnded, unterminated, firstByte},
@@ -356,9 +375,19 @@ constexpr warningKind kinds[] = {
      "compilers read a backslash or a double quote in a #line name as an escape; name the source "
      "with \"/\" and without quotes",
      line::none, bit(form::sourceName), 0, 0, 0, lineMarkerName, noColumn},
+    {"second-mark",
+     "the mark is read only as the first word of a line, and the header gets nothing of what this "
+     "one marks; put it on a line of its own",
+     line::noted, declaration | definition, 0, 0, sketchFact::secondMark, secondMark, noColumn,
+     markPlace},
+    {"unclosed-definition",
+     "the type's closing line has no \";\" after its \"}\", and the next line of the header runs "
+     "into it; put the \";\" on the line of the \"}\"",
+     line::noted, definition, 0, 0, sketchFact::unclosed, unclosedDefinition, noColumn,
+     unclosedPlace},
 };
 
-static_assert(byteMark::ic < 0x10000, "marks that do not fit in their place of a packed word");
+static_assert(byteMark::upperX < 0x10000, "marks that do not fit in their place of a packed word");
 
 // What a kind needs and what a piece shows, each as one word: the marks of
 // the first line, those of the last and the sketch facts side by side.

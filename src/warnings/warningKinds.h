@@ -8,7 +8,7 @@
 #include "warnings/pieceFacts.h"
 #include "warnings/pieceSketch.h"
 
-enum class reportedLine { first, second, last, none };
+enum class reportedLine { first, second, last, none, noted };
 
 // The line a warning names, as read, for the column rules, which are asked
 // only once a piece warns.
@@ -32,6 +32,9 @@ struct warningKind {
   // The 1-based byte column where the problem shows in that line; 0 for a
   // kind reported without a line.
   size_t (*column)(const warnedLine& at);
+  // For a kind whose place the check noted as the lines came: the line and
+  // the column, in place of the two above.
+  notedPlace (*noted)(const pieceFacts& p) = nullptr;
 };
 
 // Every kind, in the table's order: the one list of them, which the

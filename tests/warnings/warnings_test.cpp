@@ -178,7 +178,7 @@ const shape declarations[] = {
      "1 not-a-declaration, 2 not-a-declaration, 3 not-a-declaration, 4 not-a-declaration"},
     {"autoFunction",
      {"EXPORT auto f(int) -> long", "EXPORT auto h(int a) -> decltype(a)", "EXPORT autonomy_t a;",
-      "EXPORT auto /* x = */ k(int) -> int"},
+      "EXPORT auto /* x */ k(int) -> int"},
      ""},
     {"declarationWords",
      {"EXPORT usings_t u;", "EXPORT extern int y;", "EXPORT iffy_t i;",
@@ -395,6 +395,57 @@ const shape comments[] = {
 INSTANTIATE_TEST_SUITE_P(comments, shapes, testing::ValuesIn(comments),
                          [](const testing::TestParamInfo<shape>& i) { return i.param.name; });
 
+// Bytes that the handlers count, every one of them, and a compiler reads as
+// code or not; a second mark; a type's closing line.
+const shape hiddenAndMarks[] = {
+    {"hiddenBracketCutsTheLine",
+     {"EXPORT int f(int a /* ; */)", "EXPORT int n /* = 1 */;"},
+     "1 hidden-bracket, 2 hidden-bracket"},
+    {"hiddenBracketEndsTooLate",
+     {"int a;", "EXPORT int f(void) // (see below", "int x;", "int g(void)"},
+     "2 hidden-bracket"},
+    {"hiddenBracketEndsTooEarly",
+     {"int a;", "EXPORT int f(int a, /* ) */", "  int b);", "EXPORT inline int g(void) // x;",
+      "{ return 1; }"},
+     "2 hidden-bracket, 4 hidden-bracket"},
+    {"hiddenBracketInLiterals",
+     {"EXPORT char c = '(';", "EXPORT enum e { A, /* } */ B };", "EXPORT int g(void);"},
+     "1 hidden-bracket"},
+    {"hiddenBraceInDefinition",
+     {"EXPORT struct s { /* { */", "int a;", "};", "};", "EXPORT const char *const close = \"}\";",
+      "int x;"},
+     "1 hidden-bracket, 5 hidden-bracket"},
+    {"hiddenBracketInRawString", {"EXPORT char *p = R\"x( ) )x\";", "int z;"}, "1 hidden-bracket"},
+    // Balanced, after the cut, or only a ";" more in the header.
+    {"noHiddenBracket",
+     {"int a;", "EXPORT int n; // f(a = b)", "EXPORT int m; /* f(a = b) */",
+      "EXPORT int f(void); /* ; */", "EXPORT int g(int a) /* ( ) */", "EXPORT struct s { /* { } */",
+      "int a;", "};", "EXPORT struct t { const char *s = \"{}\"; };",
+      "EXPORT char *q = R\"x(())x\";", "EXPORT void h(const char *s = \"a;b\")",
+      "EXPORT char *e = \"=\";"},
+     ""},
+    {"secondMark",
+     {"EXPORT int f(void); EXPORT int g(void);", "EXPORT struct a { int x; }; EXPORT int y;",
+      "EXPORT int h(int a,", "EXPORT int b);"},
+     "1 second-mark, 2 second-mark, 4 second-mark"},
+    {"noSecondMark",
+     {"int a;", "EXPORT int f(void); // EXPORT int g(void);", "EXPORT char *s = \"EXPORT\";",
+      "EXPORT int EXPORTED_count;", "EXPORT inline int f(void) {", "#ifdef EXPORT", "return 1;",
+      "#endif", "}", "EXPORT char *t = R\"(EXPORT)\";", "EXPORT int k; /* EXPORT int j; */"},
+     ""},
+    {"unclosedDefinition",
+     {"EXPORT typedef struct {", "  int n;", "} COUNT", ";", "EXPORT struct s { int a; }",
+      "EXPORT enum e { A, B } /* ; */", ";"},
+     "3 unclosed-definition, 5 unclosed-definition, 6 unclosed-definition"},
+    {"closedDefinitions",
+     {"EXPORT struct s { int a; };", "EXPORT typedef struct u { int a; } u_t; // u",
+      "EXPORT class C {", "};", "EXPORT inline int f(void) { return 1; }", "EXPORT typedef int T;",
+      "EXPORT union v { int a; } v_zero, /* } */ v_one;"},
+     "7 object-defined"},
+};
+INSTANTIATE_TEST_SUITE_P(hiddenAndMarks, shapes, testing::ValuesIn(hiddenAndMarks),
+                         [](const testing::TestParamInfo<shape>& i) { return i.param.name; });
+
 // Modules of random lines built from the pieces that the rules look for,
 // the same for every run.
 std::string randomModule(unsigned seed) {
@@ -454,7 +505,20 @@ std::string randomModule(unsigned seed) {
                                       "int b)",
                                       "node",
                                       "head",
-                                      "(*hook)(int)"};
+                                      "(*hook)(int)",
+                                      "/* ( */",
+                                      "/* ; */",
+                                      "'}'",
+                                      "\"=\"",
+                                      "R\"x()x\"",
+                                      "R\"(",
+                                      ")\"",
+                                      "auto",
+                                      "LZO(int)",
+                                      "Options::kMax",
+                                      "cooperator",
+                                      "__x",
+                                      "// ;"};
   const size_t count = sizeof words / sizeof words[0];
   std::uint64_t state = seed * 0x9e3779b97f4a7c15ULL + 1;
   auto next = [&state](std::uint64_t below) {
@@ -552,6 +616,19 @@ TEST(warnings, columnWhereTheProblemShows) {
       {{"EXPORT const int Options::kMax = 5;"}, "1:18 qualified-name"},
       {{"EXPORT  auto x = 1;"}, "1:9 not-a-declaration"},
       {{"/* u.c */  int x = 0;"}, "1:12 comment-copied"},
+      {{"EXPORT int f(int a /* ; */)"}, "1:23 hidden-bracket"},
+      {{"int a;", "EXPORT int f(void) // (see below", "int x;"}, "2:23 hidden-bracket"},
+      {{"int a;", "EXPORT int f(int a, /* ) */", "  int b);"}, "2:24 hidden-bracket"},
+      {{"EXPORT int n /* = 1 */;"}, "1:17 hidden-bracket"},
+      {{"EXPORT enum e { A, /* } */ B };"}, "1:23 hidden-bracket"},
+      {{"EXPORT struct s { /* { */", "int a;", "};", "};"}, "1:22 hidden-bracket"},
+      {{"int a;", "EXPORT inline int f(void) // returns x;", "{ return 1; }"},
+       "2:39 hidden-bracket"},
+      {{"EXPORT char *p = R\"x( ) )x\";"}, "1:25 hidden-bracket"},
+      {{"EXPORT int f(void);  EXPORT int g(void);"}, "1:22 second-mark"},
+      {{"EXPORT int h(int a,", "  EXPORT int b);"}, "2:3 second-mark"},
+      {{"EXPORT\tstruct s { int a; }"}, "1:26 unclosed-definition"},
+      {{"EXPORT typedef struct {", "  int n;", "  } COUNT", ";"}, "3:3 unclosed-definition"},
       {{"EXPORT int a = f(1, 2), b = 2;"}, "1:23 lost-declarators"},
       {{"  EXPORT const char *v(void)", "{ return 0; }"}, "1:3 body-copied"},
       {{"EXPORT struct s { int a; } s_default;"}, "1:1 object-defined"},
@@ -611,10 +688,10 @@ TEST(byteMarks, sameOnEveryPath) {
       {'(', byteMark::openParen},  {'=', byteMark::equals},      {';', byteMark::semicolon},
       {'{', byteMark::openBrace},  {':', byteMark::colon},       {',', byteMark::comma},
       {')', byteMark::closeParen}, {'[', byteMark::openBracket}, {']', byteMark::closeBracket},
-      {'}', byteMark::closeBrace}, {'#', byteMark::hash}};
+      {'}', byteMark::closeBrace}, {'#', byteMark::hash},        {'X', byteMark::upperX}};
   std::string others;
   for (int c = 1; c < 256; ++c)
-    if (std::string_view("/\"'(=;{:,)[]}#").find(static_cast<char>(c)) == std::string_view::npos)
+    if (std::string_view("/\"'(=;{:,)[]}#X").find(static_cast<char>(c)) == std::string_view::npos)
       others += static_cast<char>(c);
   for (bool baseline : {false, true}) {
     useBaselineMarks(baseline);
