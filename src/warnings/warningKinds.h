@@ -7,6 +7,7 @@
 
 #include "warnings/pieceFacts.h"
 #include "warnings/pieceSketch.h"
+#include "warnings/warningFixes.h"
 
 enum class reportedLine { first, second, last, none, noted };
 
@@ -32,8 +33,10 @@ struct warningKind {
   // The 1-based byte column where the problem shows in that line; 0 for a
   // kind reported without a line.
   size_t (*column)(const warnedLine& at);
+  // The edits that hexportfix makes for it (warningFixes.h), or nullptr.
+  warningFix fix;
   // For a kind whose place the check noted as the lines came: the line and
-  // the column, in place of the two above.
+  // the column, in place of the line and the column rule above.
   notedPlace (*noted)(const pieceFacts& p) = nullptr;
 };
 
