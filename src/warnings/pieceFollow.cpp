@@ -1,7 +1,9 @@
 #include "warnings/pieceFollow.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "source/text.h"
 #include "warnings/byteMarks.h"
@@ -39,6 +41,37 @@ size_t firstHidden(std::string_view text, std::string_view code, std::string_vie
   return npos;
 }
 
+constexpr unsigned declarationBytes =
+    byteMark::openParen | byteMark::closeParen | byteMark::semicolon | byteMark::equals;
+constexpr unsigned definitionBytes =
+    byteMark::openBrace | byteMark::closeBrace | byteMark::semicolon;
+
+// The first byte of s that has one of the marks, or npos: a memchr for
+// each, since most lines hold few of them.
+size_t firstOf(std::string_view s, unsigned marks) {
+  static constexpr std::pair<char, unsigned> bytes[] = {
+      {'/', byteMark::slash},     {'"', byteMark::quote},      {'\'', byteMark::quote},
+      {'(', byteMark::openParen}, {')', byteMark::closeParen}, {';', byteMark::semicolon},
+      {'=', byteMark::equals},    {'{', byteMark::openBrace},  {'}', byteMark::closeBrace}};
+  size_t first = npos;
+  if (s.empty()) return first;
+  for (auto [c, mark] : bytes) {
+    if (!(marks & mark)) continue;
+    const void* at = std::memchr(s.data(), c, std::min(first, s.size()));
+    if (at) first = static_cast<size_t>(static_cast<const char*>(at) - s.data());
+  }
+  return first;
+}
+
+// Without a quote, a block comment is open at the end only if no "*/"
+// comes after the last "/*" (overlapping "/*/" counts as open).
+bool closedOnItsLine(std::string_view tail) {
+  size_t open = tail.rfind("/*");
+  if (open == npos) return true;
+  size_t close = tail.rfind("*/");
+  return close != npos && close >= open + 2;
+}
+
 }  // namespace
 
 void pieceFollow::restart(bool declaration) {
@@ -60,16 +93,19 @@ void pieceFollow::line(std::string_view text, unsigned marks, unsigned long numb
   first_ = false;
   lastLine_ = number;
   if (!active_ && (marks & byteMark::nonCode)) {
-    // On the last line, bytes after the first "/" or quote can move nothing
-    // when none of them counts.
-    std::string_view tail = text.substr(txt::findAny(text, "/\"'"));
-    bool counts = txt::findAny(tail, declaration_ ? "();=" : "{};") != npos ||
-                  (secondMark.column == 0 && tail.find("EXPORT") != npos);
-    active_ = !last || counts;
+    // Bytes after the first "/" or quote move nothing when none of them
+    // counts; a later line starts in code when no literal or block comment
+    // may stay open.
+    std::string_view tail = text.substr(firstOf(text, marks & byteMark::nonCode));
+    bool counts =
+        firstOf(tail, marks & (declaration_ ? declarationBytes : definitionBytes)) != npos ||
+        (secondMark.column == 0 && (marks & byteMark::upperX) && tail.find("EXPORT") != npos);
+    active_ = counts || (!last && ((marks & byteMark::quote) || !closedOnItsLine(tail)));
   }
   if (!active_) {
     if (secondMark.column == 0 && (marks & byteMark::upperX)) lookForMark(text, number, first);
-    if (marks & (byteMark::brackets)) {
+    // The count matters only to a later line that may hold a comment.
+    if (!last && (marks & byteMark::brackets)) {
       long step = countOf(text, open_, close_);
       raw_ += step;
       code_ += step;
@@ -91,7 +127,7 @@ void pieceFollow::line(std::string_view text, unsigned marks, unsigned long numb
 
 // The counted brackets of a line, and where code alone ends.
 void pieceFollow::follow(std::string_view text, std::string_view code, unsigned long number) {
-  for (size_t at = 0; at < text.size(); ++at) {
+  for (size_t at = text.find_first_of(open_ == '(' ? "()" : "{}"); at < text.size(); ++at) {
     char r = text[at];
     if (r != open_ && r != close_) continue;
     long step = r == open_ ? 1 : -1;
