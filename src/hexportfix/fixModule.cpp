@@ -27,8 +27,7 @@ struct checked {
   std::vector<warningRecord> records;
 };
 
-checked check(const std::string& name, std::string_view text) {
-  memoryInput in(text);
+checked check(const std::string& name, byteInput& in) {
   stringOutput err;
   recordList sink;
   checked c;
@@ -89,7 +88,7 @@ using placeKey = std::pair<const warningKind*, unsigned long>;
 // lines.
 std::map<placeKey, long> expectedAfter(const std::vector<warningRecord>& records,
                                        const std::set<size_t>& fixed, const textLines& before,
-                                       const editMap& moves, const textLines& after) {
+                                       const editMap& moves, const editedLines& after) {
   std::map<placeKey, long> expected;
   for (size_t i = 0; i < records.size(); ++i) {
     if (fixed.count(i)) continue;
@@ -102,56 +101,66 @@ std::map<placeKey, long> expectedAfter(const std::vector<warningRecord>& records
 
 // The groups whose new bytes lie within the lines first to last of the
 // result; all of them when it names no line.
-std::set<size_t> groupsWithin(const std::vector<textEdit>& edits, const std::vector<size_t>& at,
-                              const textLines& after, unsigned long first, unsigned long last) {
+std::set<size_t> groupsWithin(const std::vector<textEdit>& edits, const editMap& moves,
+                              const editedLines& after, unsigned long first, unsigned long last) {
   std::set<size_t> found;
   size_t from = after.start(first), to = after.start(last + 1);
-  for (size_t k = 0; k < edits.size(); ++k)
-    if (!first || (at[k] <= to && at[k] + edits[k].text.size() >= from))
-      found.insert(edits[k].group);
+  for (size_t k = 0; k < edits.size(); ++k) {
+    size_t at = moves.placeOf(k);
+    if (!first || (at <= to && at + edits[k].text.size() >= from)) found.insert(edits[k].group);
+  }
   return found;
+}
+
+// The text is checked as the pieces that the edits make of it.
+checked checkEdited(const std::string& name, std::string_view text,
+                    const std::vector<textEdit>& edits) {
+  std::vector<std::string_view> pieces = editedPieces(text, edits);
+  piecesInput in(pieces);
+  return check(name, in);
 }
 
 struct attempt {
   std::vector<textEdit> edits;
-  std::string text;
   checked result;
 };
 
 }  // namespace
 
-fixOutcome fixModule(const std::string& name, std::string_view text) {
+fixOutcome fixModule(const std::string& name, const textLines& before) {
   fixOutcome out;
-  checked first = check(name, text);
+  std::string_view text = before.text();
+  memoryInput whole(text);
+  checked first = check(name, whole);
   if (first.fatal) {
     out.failed = true;
     out.failure = first.diagnostic;
     return out;
   }
-  textLines before(text);
   std::vector<textEdit> edits = editsOf(text, before, first.records);
   std::set<size_t> kept;
   for (const textEdit& e : edits) kept.insert(e.group);
   attempt a;
   for (;;) {
     a.edits = withGroups(edits, kept);
-    std::vector<size_t> at;
-    a.text = applyEdits(text, a.edits, &at);
-    a.result = kept.empty() ? first : check(name, a.text);
-    if (kept.empty()) break;
-    textLines after(a.text);
+    if (kept.empty()) {
+      a.result = first;
+      break;
+    }
+    a.result = checkEdited(name, text, a.edits);
+    editMap moves(a.edits);
+    editedLines after(before, a.edits);
     std::set<size_t> culprits;
     if (a.result.fatal) {
       unsigned long line = fatalLine(a.result.diagnostic);
-      culprits = groupsWithin(a.edits, at, after, line, line);
+      culprits = groupsWithin(a.edits, moves, after, line, line);
     } else {
-      editMap moves(a.edits);
       std::map<placeKey, long> expected = expectedAfter(first.records, kept, before, moves, after);
       for (const warningRecord& w : a.result.records) {
         long& left = expected[{w.kind, w.line}];
         if (left-- > 0) continue;
         std::set<size_t> near =
-            groupsWithin(a.edits, at, after, w.opened ? w.opened : w.line, w.line);
+            groupsWithin(a.edits, moves, after, w.opened ? w.opened : w.line, w.line);
         culprits.insert(near.begin(), near.end());
       }
     }
@@ -159,9 +168,8 @@ fixOutcome fixModule(const std::string& name, std::string_view text) {
     if (culprits.empty()) culprits = kept;
     for (size_t g : culprits) kept.erase(g);
   }
-  out.text = std::move(a.text);
-  textLines after(out.text);
   editMap moves(a.edits);
+  editedLines after(before, a.edits);
   for (size_t g : kept) {
     const warningRecord& w = first.records[g];
     size_t at = moves.moved(before.offsetOf(w.line, w.column));
@@ -172,9 +180,20 @@ fixOutcome fixModule(const std::string& name, std::string_view text) {
     out.report.push_back({w.kind, w.line, w.column, false});
     out.warningsLeft = true;
   }
+  out.edits = std::move(a.edits);
   std::stable_sort(out.report.begin(), out.report.end(),
                    [](const fixReport& x, const fixReport& y) {
                      return x.line != y.line ? x.line < y.line : x.column < y.column;
                    });
   return out;
+}
+
+std::string fixedText(std::string_view text, const fixOutcome& o) {
+  return applyEdits(text, o.edits);
+}
+
+bool changesText(std::string_view text, const fixOutcome& o) {
+  for (const textEdit& e : o.edits)
+    if (text.substr(e.from, e.to - e.from) != e.text) return true;
+  return false;
 }

@@ -71,7 +71,7 @@ bool joinHead(const fixSite& at, std::vector<textEdit>& out) {
   codeScanner scanner;
   size_t length = 0;
   std::vector<textEdit> joins;
-  for (unsigned long n = first; n <= at.lines.count(); ++n) {
+  for (unsigned long n = first; at.lines.start(n) < at.text.size(); ++n) {
     lineAt l = lineOf(at, n);
     lineCode code = scanner.scan(l.content);
     if (n > first) {
