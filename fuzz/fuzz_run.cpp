@@ -8,7 +8,10 @@
 // guard lines, a source left byte for byte as it was, and the same result
 // whatever the sizes of the reads from standard input. Every input runs
 // again with -W, which must change nothing but add well-formed warning
-// lines to standard error.
+// lines to standard error (-Werror: and the status 1 after a warning), with
+// --source-name naming the source by its own name, which must change
+// nothing, and with --check, which must find the header it just wrote
+// current.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -265,6 +268,37 @@ void checkWarnings(const sourceName& n, std::vector<std::string> argv, std::stri
         "-W changes no header, standard output or status");
   check(withoutWarnings(warned.err) == plain.err, "-W changes no other diagnostic");
   check(linesEndInCrLf(warned.err) && warningsWellFormed(n, warned.err), "warning lines are well formed");
+  argv.back() = "-Werror";
+  runOutcome failing = runOn(n, argv, source, chunk);
+  bool warnedAny = withoutWarnings(warned.err) != warned.err;
+  check(failing.status == (warnedAny ? 1 : warned.status) && failing.out == warned.out &&
+            failing.err == warned.err && failing.header == warned.header,
+        "-Werror is -W with status 1 after a warning");
+}
+
+// Naming the source by its own name changes nothing at all.
+void checkSourceName(const sourceName& n, std::vector<std::string> argv, std::string_view source,
+                     size_t chunk, const runOutcome& plain) {
+  if (!isFile(n)) return;
+  argv.push_back(std::string("--source-name=") + n.name);
+  runOutcome named = runOn(n, argv, source, chunk);
+  check(named.status == plain.status && named.out == plain.out && named.err == plain.err &&
+            named.header == plain.header,
+        "--source-name=SOURCE is the run without it");
+}
+
+// A check against the header that the same run without it just wrote finds
+// it current: the same status and diagnostics, nothing on standard output,
+// and the file as it was.
+void checkCheckMode(const sourceName& n, std::vector<std::string> argv, const runOutcome& plain) {
+  if (!isFile(n) || !std::strchr(n.outname, '.')) return;
+  argv.push_back("--check");
+  memoryInput in("");
+  stringOutput out, err;
+  int status = runHexport(argv, {in, out, err}, environment());
+  check(status == plain.status && out.bytes().empty() && err.bytes() == plain.err,
+        "--check finds the header of the same run current");
+  check(readFile(n.outname) == plain.header, "--check writes nothing");
 }
 
 }  // namespace
@@ -284,7 +318,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   runOutcome plain = runOn(n, argv, source, chunk);
   checkRun(n, plain.status, plain.out, plain.err);
+  checkCheckMode(n, argv, plain);
   checkWarnings(n, argv, source, chunk, plain);
+  checkSourceName(n, argv, source, chunk, plain);
   if (isFile(n)) {
     check(readFile(n.name) == source, "the source is left as it was");
     return 0;

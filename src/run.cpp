@@ -6,6 +6,8 @@
 
 #include "diagnostics/diagnostics.h"
 #include "extract/extractor.h"
+#include "host/systemError.h"
+#include "output/headerCheck.h"
 #include "output/headerWriter.h"
 #include "setup/commentCopy.h"
 #include "setup/setup.h"
@@ -28,19 +30,51 @@ bool firstArgumentCheck(std::vector<std::string>& args, diagnostics& diag) {
   return false;
 }
 
+// --help and --version as the first argument, which the check above
+// refuses otherwise; -1 for any other first argument.
+int answerQuestion(const std::vector<std::string>& args, byteOutput& out, diagnostics& diag) {
+  if (args.empty() || (args[0] != "--help" && args[0] != "--version")) return -1;
+  bufferedOutput standardOutput(out);
+  if (args[0] == "--version") standardOutput.writeLine(versionLine);
+  else
+    for (const char* const* line = usageLines; *line; ++line) standardOutput.writeLine(*line);
+  if (standardOutput.flush()) return 0;
+  diag.reportFatal("error on print", standardOutput.error());
+  return 1;
+}
+
 headerTarget targetOf(const runValues& vals) {
-  return {vals.outfile, vals.outname, vals.srcname, vals.compare, vals.hasGuard};
+  return {vals.outfile, vals.outname, vals.srcname, vals.compare, vals.hasGuard, vals.check};
 }
 
 // readFrom is the name the reader opens: the source's, or "-" for bytes
-// handed to it as standard input.
+// handed to it as standard input. rawOutput takes the diff of --check,
+// which is no line of the tool's own.
 struct run {
   run(const runValues& vals, const std::string& readFrom, byteInput& standardInput,
-      diagnostics& diag, bufferedOutput& standardOutput)
-      : header(targetOf(vals), standardOutput, diag), in(readFrom, standardInput, diag) {}
+      diagnostics& diag, bufferedOutput& standardOutput, byteOutput& rawOutput,
+      std::string invocation)
+      : header(targetOf(vals), standardOutput, diag),
+        in(readFrom, standardInput, diag),
+        rawOutput(rawOutput),
+        invocation(std::move(invocation)) {}
   headerWriter header;
   lineReader in;
+  byteOutput& rawOutput;
+  std::string invocation;
 };
+
+// A stale header: one line on standard error, the diff alone on standard
+// output, in patch's form (its own lines end in LF).
+int reportCheck(const runValues& vals, run& r, diagnostics& diag) {
+  const headerCheck& checked = r.header.checked();
+  if (checked.current()) return 0;
+  diag.report(vals.outname + ": not current (run: " + rerunCommand(r.invocation, vals) + ")");
+  std::string diff = checked.differences();
+  if (!r.rawOutput.writeAll(diff.data(), diff.size()))
+    diag.fatal("error on print", lastSystemError());
+  return 1;
+}
 
 int complete(const runValues& vals, run& r, diagnostics& diag, bufferedOutput& standardOutput,
              const environment& env) {
@@ -48,8 +82,10 @@ int complete(const runValues& vals, run& r, diagnostics& diag, bufferedOutput& s
   r.header.finish();
   if (!standardOutput.flush()) diag.fatal("error on print", standardOutput.error());
   diag.flushWarnings();
-  if (vals.compare) runCompareTool(vals.outname, vals.outfile, env);
-  return diag.sourceFailed() ? 1 : 0;
+  if (vals.compare) runCompareTool(vals.outname, vals.outfile, env, diag);
+  int status = vals.check ? reportCheck(vals, r, diag) : 0;
+  bool warningsFail = vals.warningsFail && diag.warningsWritten() > 0;
+  return diag.sourceFailed() || warningsFail ? 1 : status;
 }
 
 int runSteps(const runValues& vals, run& r, diagnostics& diag, bufferedOutput& standardOutput,
@@ -88,12 +124,15 @@ int guardedRun(const runValues& vals, run& r, diagnostics& diag, bufferedOutput&
 int runHexport(const std::vector<std::string>& argv, runStreams io, const environment& env) {
   diagnostics diag(argv.empty() ? "hexport" : argv[0], io.standardError);
   std::vector<std::string> args(argv.empty() ? argv.end() : argv.begin() + 1, argv.end());
+  int answered = answerQuestion(args, io.standardOutput, diag);
+  if (answered >= 0) return answered;
   if (!firstArgumentCheck(args, diag)) return 2;
   runValues vals = deriveRunValues(args);
   bufferedOutput standardOutput(io.standardOutput);
-  run r(vals, vals.srcname, io.standardInput, diag, standardOutput);
+  run r(vals, vals.srcname, io.standardInput, diag, standardOutput, io.standardOutput,
+        argv.empty() ? "hexport" : argv[0]);
   std::unique_ptr<diagnosticsSink> sink;
-  if (vals.warnings) sink.reset(new diagnosticsSink(diag, vals.srcname));
+  if (vals.warnings) sink.reset(new diagnosticsSink(diag, sourceLabel(vals)));
   return guardedRun(vals, r, diag, standardOutput, env, sink.get());
 }
 
@@ -106,6 +145,6 @@ int checkModule(const std::string& srcname, byteInput& source, warningSink& sink
   vals.outfile = "-";
   discardOutput discarded;
   bufferedOutput standardOutput(discarded);
-  run r(vals, "-", source, diag, standardOutput);
+  run r(vals, "-", source, diag, standardOutput, discarded, "hexport");
   return guardedRun(vals, r, diag, standardOutput, environment(), &sink);
 }

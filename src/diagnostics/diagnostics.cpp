@@ -60,6 +60,7 @@ char* placeDigits(char* end, unsigned long n) {
 
 void diagnostics::sourceWarning(std::string_view source, unsigned long line, unsigned long column,
                                 std::string_view text, std::string_view kind) {
+  ++warningsWritten_;
   char number[48];
   char* end = number + sizeof number;
   char* digits = end;

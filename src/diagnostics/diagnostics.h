@@ -44,9 +44,12 @@ class diagnostics {
                      std::string_view text, std::string_view kind);
   void flushWarnings();
   void usageError(std::string_view argument);
+  // A line of its own form, after every warning held back.
+  void report(std::string_view line) { writeLine(std::string(line)); }
   [[noreturn]] void allocationFailure(int reason);
 
   bool sourceFailed() const { return sourceFailed_; }
+  unsigned long warningsWritten() const { return warningsWritten_; }
 
  private:
   std::string phaseText() const;
@@ -57,6 +60,7 @@ class diagnostics {
   runPhase phase_ = runPhase::setup;
   const unsigned long* linesRead_ = nullptr;
   bool sourceFailed_ = false;
+  unsigned long warningsWritten_ = 0;
   std::string warnings_;
 };
 

@@ -21,5 +21,5 @@ void extractor::dispatch(bool handedOver) {
 void extractor::lineMarker() {
   if (!vals_.linenum) return;
   scratch_ = "#line " + std::to_string(in_.lineNumber()) + " \"";
-  header_.writeLine(scratch_, vals_.srcname + "\"");
+  header_.writeLine(scratch_, vals_.markerName + "\"");
 }

@@ -36,7 +36,7 @@ std::string_view rebuiltWord(std::string_view text, long n) {
 }  // namespace
 
 warningCheck::warningCheck(const runValues& vals, warningSink& sink)
-    : sink_(sink), source_(vals.srcname) {
+    : sink_(sink), source_(vals.markerName) {
   // The same for every piece of the run.
   facts_.source = source_;
   facts_.lineMarkers = vals.linenum;

@@ -25,10 +25,10 @@ class warningSink {
 };
 
 // hexport -W: each warning as a line of the diagnostics, naming the source
-// as given, or "<stdin>".
+// by label (sourceLabel of setup/setup.h).
 class diagnosticsSink final : public warningSink {
  public:
-  diagnosticsSink(diagnostics& diag, const std::string& srcname);
+  diagnosticsSink(diagnostics& diag, std::string label);
   void warned(const warningRecord& w) override;
 
  private:
