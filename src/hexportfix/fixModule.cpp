@@ -51,7 +51,7 @@ unsigned long fatalLine(const std::string& diagnostic) {
 // The edits of every warning whose fix makes some, by group: the index of
 // its record. A group that touches another's bytes is let go.
 std::vector<textEdit> editsOf(std::string_view text, const textLines& lines,
-                              const std::vector<warningRecord>& records) {
+                              const std::vector<warningRecord>& records, bool& letGo) {
   std::vector<textEdit> all;
   for (size_t i = 0; i < records.size(); ++i) {
     const warningRecord& w = records[i];
@@ -69,6 +69,7 @@ std::vector<textEdit> editsOf(std::string_view text, const textLines& lines,
       if (all[k].group != all[k - 1].group && !editsApart(pair)) clash.insert(all[k].group);
     }
     if (clash.empty()) return all;
+    letGo = true;
     all.erase(std::remove_if(all.begin(), all.end(),
                              [&](const textEdit& e) { return clash.count(e.group) > 0; }),
               all.end());
@@ -125,9 +126,24 @@ struct attempt {
   checked result;
 };
 
-}  // namespace
+// Whether the fixed text warns of a kind that has a fix more often than
+// the warnings left unfixed account for: the fixes made brought a piece to
+// light that a round on the fixed text can fix.
+bool revealed(const std::vector<warningRecord>& records, const std::set<size_t>& fixed,
+              const std::vector<warningRecord>& after) {
+  std::map<const warningKind*, long> left;
+  for (size_t i = 0; i < records.size(); ++i)
+    if (!fixed.count(i)) ++left[records[i].kind];
+  for (const warningRecord& w : after)
+    if (w.kind->fix && --left[w.kind] < 0) return true;
+  return false;
+}
 
-fixOutcome fixModule(const std::string& name, const textLines& before) {
+// One round: the check, the fixes, and the checks that let go of the fixes
+// that make a warning appear. letGo tells whether any was let go, or the
+// fixes brought another to light.
+fixOutcome fixRound(const std::string& name, const textLines& before, bool& letGo) {
+  letGo = false;
   fixOutcome out;
   std::string_view text = before.text();
   memoryInput whole(text);
@@ -137,7 +153,7 @@ fixOutcome fixModule(const std::string& name, const textLines& before) {
     out.failure = first.diagnostic;
     return out;
   }
-  std::vector<textEdit> edits = editsOf(text, before, first.records);
+  std::vector<textEdit> edits = editsOf(text, before, first.records, letGo);
   std::set<size_t> kept;
   for (const textEdit& e : edits) kept.insert(e.group);
   attempt a;
@@ -167,7 +183,9 @@ fixOutcome fixModule(const std::string& name, const textLines& before) {
     if (culprits.empty() && !a.result.fatal) break;
     if (culprits.empty()) culprits = kept;
     for (size_t g : culprits) kept.erase(g);
+    letGo = true;
   }
+  if (revealed(first.records, kept, a.result.records)) letGo = true;
   editMap moves(a.edits);
   editedLines after(before, a.edits);
   for (size_t g : kept) {
@@ -181,6 +199,73 @@ fixOutcome fixModule(const std::string& name, const textLines& before) {
     out.warningsLeft = true;
   }
   out.edits = std::move(a.edits);
+  std::stable_sort(out.report.begin(), out.report.end(),
+                   [](const fixReport& x, const fixReport& y) {
+                     return x.line != y.line ? x.line < y.line : x.column < y.column;
+                   });
+  return out;
+}
+
+// A fix let go for another's sake may apply once the others are made, as
+// a second run would find: rounds on the fixed text go on until one
+// changes nothing. Only then are texts put together, and the edit is the
+// one run of bytes that the rounds changed.
+constexpr int mostRounds = 8;
+
+std::vector<fixReport> notesOf(const fixOutcome& o) {
+  std::vector<fixReport> notes;
+  for (const fixReport& r : o.report)
+    if (r.fixed) notes.push_back(r);
+  return notes;
+}
+
+// A note's place in the text that the edits make of it.
+void moveNotes(std::vector<fixReport>& notes, const textLines& was, const fixOutcome& o,
+               const textLines& now) {
+  editMap moves(o.edits);
+  for (fixReport& n : notes) {
+    size_t at = moves.moved(was.start(n.line) + n.column - 1);
+    n.line = now.lineOf(at);
+    n.column = at - now.start(n.line) + 1;
+  }
+}
+
+textEdit changedRun(std::string_view from, std::string_view to) {
+  size_t head = 0, tail = 0;
+  while (head < from.size() && head < to.size() && from[head] == to[head]) ++head;
+  while (tail < from.size() - head && tail < to.size() - head &&
+         from[from.size() - 1 - tail] == to[to.size() - 1 - tail])
+    ++tail;
+  return {head, from.size() - tail, std::string(to.substr(head, to.size() - tail - head)), 0};
+}
+
+}  // namespace
+
+fixOutcome fixModule(const std::string& name, const textLines& lines) {
+  bool letGo = false;
+  fixOutcome first = fixRound(name, lines, letGo);
+  if (first.failed || !letGo || !changesText(lines.text(), first)) return first;
+  std::vector<fixReport> notes = notesOf(first);
+  std::string now = fixedText(lines.text(), first);
+  fixOutcome last = first;
+  for (int round = 1; round < mostRounds; ++round) {
+    textLines nowLines(now);
+    fixOutcome next = fixRound(name, nowLines, letGo);
+    if (next.failed) break;
+    last = next;
+    if (!changesText(now, next)) break;
+    std::string after = fixedText(now, next);
+    textLines afterLines(after);
+    moveNotes(notes, nowLines, next, afterLines);
+    std::vector<fixReport> more = notesOf(next);
+    notes.insert(notes.end(), more.begin(), more.end());
+    now = std::move(after);
+  }
+  fixOutcome out;
+  out.edits.push_back(changedRun(lines.text(), now));
+  out.report = notes;
+  for (const fixReport& r : last.report)
+    if (!r.fixed) out.report.push_back(r), out.warningsLeft = true;
   std::stable_sort(out.report.begin(), out.report.end(),
                    [](const fixReport& x, const fixReport& y) {
                      return x.line != y.line ? x.line < y.line : x.column < y.column;

@@ -145,7 +145,7 @@ bool lineReader::fillBlock() {
   std::string_view lent;
   long got;
   if (input_->lendSome(lent)) {
-    data_ = lent.data();
+    if (!lent.empty()) data_ = lent.data();
     got = static_cast<long>(lent.size());
   } else {
     data_ = block_.get();
