@@ -65,7 +65,11 @@ bool wholeFile::read(int fd) {
     long got = readFromFile(fd, bytes.get() + size, std::min<size_t>(room - size, 1 << 30));
     if (got < 0) return false;
     if (got == 0) return true;
+    // A NUL byte makes the module binary, which the check refuses: what
+    // follows is not needed, and a device of endless zeros ends there.
+    bool nul = std::memchr(bytes.get() + size, '\0', static_cast<size_t>(got)) != nullptr;
     size += static_cast<size_t>(got);
+    if (nul) return true;
   }
 }
 
@@ -123,7 +127,10 @@ void fixRun::fixFile(const std::string& file) {
   if (changesText(text, o)) {
     if (dryRun) {
       std::string diff = unifiedDiff("a/" + file, "b/" + file, lines, o.edits);
-      out.writeAll(diff.data(), diff.size());
+      if (!out.writeAll(diff.data(), diff.size())) {
+        failed(file, "cannot write the diff: " + systemErrorText(lastSystemError()));
+        return;
+      }
     } else if (!writeFileSafely(file, editedPieces(text, o.edits))) {
       failed(file, "cannot write, left as it was: " + systemErrorText(lastSystemError()));
       return;
