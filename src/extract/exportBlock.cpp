@@ -18,6 +18,7 @@ void extractor::exportBlock() {
     std::string_view first = in_.word(1);
     if (txt::substr(first, 1, 3) == "#if") ++b;
     else if (first == "#endif") --b;
+    followBlockLine();
     bool marked = first == "EXPORT";
     if (marked) in_.setFirstWord("");
     if (b == 0) return;

@@ -18,6 +18,7 @@ struct runValues {
   bool linenum = false;
   bool compare = false;
   bool warnings = false;
+  bool namespaces = false;  // -N
 };
 
 extern const char* const banner;

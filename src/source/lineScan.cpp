@@ -181,6 +181,79 @@ scanResult pass(const char* block, size_t from, size_t end, std::string_view a, 
   return {lineStart(), lines};
 }
 
+// The bytes at which the nesting may change or a brace hide: "/", the
+// quotes, "\\", "#", and the start of "nam". Reads two bytes past the chunk.
+template <typename simd>
+mask nestingStops(const char* p) {
+  mask names =
+      simd::either(p, 'n', 'n') & simd::either(p + 1, 'a', 'a') & simd::either(p + 2, 'm', 'm');
+  return names | simd::either(p, '/', '"') | simd::either(p, '\'', '\\') |
+         simd::either(p, '#', '#');
+}
+
+// Like pass, and it also stops at the line of the first nesting stop, and
+// at the first "}" when the closing braces might outnumber the budget. The
+// braces of the line under way count only once a line feed ends it.
+template <typename simd>
+scanResult passQuiet(const char* block, size_t from, size_t end, std::string_view a,
+                     std::string_view b, size_t limit, braceBudget& budget) {
+  unsigned long lines = 0;
+  size_t lastBase = from;
+  mask lastFeeds = 0;
+  auto lineStart = [&] { return lastFeeds ? lastBase + highest(lastFeeds) + 1 : from; };
+  long openUnderWay = 0, closeUnderWay = 0;
+  for (size_t base = from; base + chunk + 2 <= end; base += chunk) {
+    const char* p = block + base;
+    mask feeds = simd::lineFeeds(p);
+    if (base + chunk - lastBase > limit) {
+      size_t start = lineStart();
+      if (base + (feeds ? lowest(feeds) + 1 : chunk) - start > limit) return {start, lines};
+    }
+    mask stops = nestingStops<simd>(p);
+    mask opens = 0, closes = 0;
+    if (budget.code) {
+      opens = simd::either(p, '{', '{');
+      closes = simd::either(p, '}', '}');
+      long mayClose = closeUnderWay + static_cast<long>(simd::count(closes));
+      if (closeUnderWay > budget.plain) stops |= 1;
+      else if (mayClose > budget.plain) stops |= closes;
+    }
+    int at = stops ? lowest(stops) : 64;
+    if (simd::holdsLead(p, a[0], b[0]))
+      at = std::min(at, firstLead<simd>(block, base, end, lineStart(), feeds, a, b));
+    if (at < 64) {
+      mask startsBefore = feeds << 1 & upTo(at);
+      if (!startsBefore) return {lineStart(), lines};
+      mask ended = below(highest(startsBefore));
+      budget.plain += openUnderWay - closeUnderWay + static_cast<long>(simd::count(opens & ended)) -
+                      static_cast<long>(simd::count(closes & ended));
+      return {base + highest(startsBefore), lines + simd::count(feeds & below(at))};
+    }
+    if (feeds) {
+      mask ended = upTo(highest(feeds));
+      budget.plain += openUnderWay - closeUnderWay + static_cast<long>(simd::count(opens & ended)) -
+                      static_cast<long>(simd::count(closes & ended));
+      openUnderWay = static_cast<long>(simd::count(opens & ~ended));
+      closeUnderWay = static_cast<long>(simd::count(closes & ~ended));
+      lastBase = base, lastFeeds = feeds;
+    } else {
+      openUnderWay += static_cast<long>(simd::count(opens));
+      closeUnderWay += static_cast<long>(simd::count(closes));
+    }
+    lines += simd::count(feeds);
+  }
+  return {lineStart(), lines};
+}
+
+#if defined(HEXPORT_AVX2)
+HEXPORT_AVX2 __attribute__((flatten)) scanResult passQuietAvx2(const char* block, size_t from,
+                                                               size_t end, std::string_view a,
+                                                               std::string_view b, size_t limit,
+                                                               braceBudget& budget) {
+  return passQuiet<avx2>(block, from, end, a, b, limit, budget);
+}
+#endif
+
 #if defined(HEXPORT_AVX2)
 HEXPORT_AVX2 __attribute__((flatten)) scanResult passAvx2(const char* block, size_t from,
                                                           size_t end, std::string_view a,
@@ -215,5 +288,17 @@ scanResult passPlainLines(const char* block, size_t from, size_t end, std::strin
   return pass<sse2>(block, from, end, a, b, limit);
 #else
   return pass<portable>(block, from, end, a, b, limit);
+#endif
+}
+
+scanResult passQuietLines(const char* block, size_t from, size_t end, std::string_view a,
+                          std::string_view b, size_t limit, braceBudget& budget) {
+#if defined(HEXPORT_AVX2)
+  if (hasAvx2()) return passQuietAvx2(block, from, end, a, b, limit, budget);
+#endif
+#if defined(HEXPORT_SIMD)
+  return passQuiet<sse2>(block, from, end, a, b, limit, budget);
+#else
+  return passQuiet<portable>(block, from, end, a, b, limit, budget);
 #endif
 }

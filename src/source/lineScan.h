@@ -19,6 +19,23 @@ struct scanResult {
 scanResult passPlainLines(const char* block, size_t from, size_t end, std::string_view a,
                           std::string_view b, size_t limit);
 
+// Counting the braces of the lines passed over while the nesting of
+// namespaces is followed (-N): plain is how many braces may close before
+// one closes more than the lines so far opened; code is clear inside a
+// comment or a raw string, where no brace counts.
+struct braceBudget {
+  long plain = 0;
+  bool code = true;
+};
+
+// The same, but it passes over a line only when it also holds none of the
+// bytes that may change the nesting or hide a brace ("/", the quotes, "\",
+// "#", and "nam" as in namespace) and when its "}" cannot close more than
+// budget.plain; it adds the braces of the lines passed over to
+// budget.plain.
+scanResult passQuietLines(const char* block, size_t from, size_t end, std::string_view a,
+                          std::string_view b, size_t limit, braceBudget& budget);
+
 // Tests check the baseline instructions too, on processors that have wider
 // ones.
 void useBaselineScan(bool baseline);

@@ -24,6 +24,7 @@ enum : unsigned {
   headMayLack = 128,        // its first line's code may lack "(", ";" and "="
   parenAndBrace = 256,      // a definition holds a ")" and a "{" somewhere
   objectMayFollow = 512,    // and what follows its braces may name an object
+  nestingMissed = 1024,     // the header does not stand where the piece does
 };
 }
 

@@ -104,6 +104,18 @@ void warningCheck::pieceEnds(exportForm form, pieceEnd end, const lineReader& in
   if (form == exportForm::markerOnly) markerEnds(taken, in);
   else if (form == exportForm::declaration) declarationEnds(taken, end, in);
   else definitionEnds(taken, end, in);
+  nesting_ = 0;
+}
+
+void warningCheck::pieceStands(const pieceNesting& where) {
+  nesting_ = factIf(where.anonymous, nestingFact::anonymous) |
+             factIf(where.spaceMissing, nestingFact::spaceMissing) |
+             factIf(where.cLinkageMissing, nestingFact::cLinkageMissing);
+}
+
+void warningCheck::nestingLost(unsigned long line, size_t) {
+  fresh(pieceForm::nesting, false).first = line;
+  report(facts_, unsketched);
 }
 
 void warningCheck::declarationEnds(unsigned long taken, pieceEnd end, const lineReader& in) {
@@ -113,7 +125,7 @@ void warningCheck::declarationEnds(unsigned long taken, pieceEnd end, const line
   std::string_view first = taken > 0 ? facts_.firstLine() : text;
   std::string_view word2 = rebuiltWord(first, 2);
   pieceSketch s{taken > 0 ? facts_.firstMarks() : last, last, 0};
-  s.facts = factIf(closed, sketchFact::closed) |
+  s.facts = factIf(nesting_ != 0, sketchFact::nestingMissed) | factIf(closed, sketchFact::closed) |
             factIf(closed && end.closed == text.size(), sketchFact::writtenWhole) |
             factIf(end.inputEnded, sketchFact::inputEnded) | declarationFacts(word2, s.first);
   if (!someKindMayApply(pieceForm::declaration, s)) return;
@@ -132,13 +144,15 @@ void warningCheck::declarationEnds(unsigned long taken, pieceEnd end, const line
 }
 
 void warningCheck::definitionEnds(unsigned long taken, pieceEnd end, const lineReader& in) {
-  if (taken > 0 && quiet_ && !end.inputEnded) return;
+  if (taken > 0 && quiet_ && !end.inputEnded && !nesting_) return;
   std::string_view text = in.lineText();
   std::string_view first = taken == 0 ? text : quiet_ ? std::string_view() : facts_.firstLine();
   // Word 2 follows the blank that the mark left, and its lower-case letters
   // end before the next blank.
   std::string_view lead = leadingWord(first.substr(std::min<size_t>(1, first.size())));
-  pieceSketch s{~0u, ~0u, factIf(end.inputEnded, sketchFact::inputEnded)};
+  pieceSketch s{~0u, ~0u,
+                factIf(end.inputEnded, sketchFact::inputEnded) |
+                    factIf(nesting_ != 0, sketchFact::nestingMissed)};
   unsigned last = end.inputEnded ? 0 : marksOf(text);
   if (definitionKindsLookAt(lead)) {
     unsigned firstMarks = taken > 0 ? facts_.firstMarks() : last;
@@ -167,6 +181,7 @@ void warningCheck::finishPiece(pieceForm form, pieceEnd end, size_t closed, cons
   if (form != pieceForm::definition) p.lead = {};
   p.inputEnded = end.inputEnded;
   p.closed = closed;
+  p.nesting = nesting_;
   report(p, s);
 }
 
@@ -185,6 +200,7 @@ void warningCheck::markerEnds(unsigned long taken, const lineReader& in) {
     p.word2 = txt::wordOf(p.firstLine(), 2);
     p.word3 = p.lead = {};
     p.form = pieceForm::markerOnly;
+    p.nesting = 0;
     p.inputEnded = false;
     p.closed = pieceFacts::npos;
     warned = report(p, s);
@@ -268,6 +284,7 @@ pieceFacts& warningCheck::fresh(pieceForm form, bool inComment) {
   p.secondBlank = true;
   p.secondDirective = false;
   p.inputEnded = false;
+  p.nesting = 0;
   return p;
 }
 

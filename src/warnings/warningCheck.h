@@ -27,6 +27,8 @@ class warningCheck final : public pieceWatch, public commentCopyWatch {
   void pieceEnds(exportForm form, pieceEnd end, const lineReader& in) override;
   void blockLine(const lineReader& in, bool marked, unsigned long opened) override;
   void blockUnterminated(unsigned long opened) override;
+  void pieceStands(const pieceNesting& where) override;
+  void nestingLost(unsigned long line, size_t column) override;
   // After the last line: the conditionals left open.
   void inputEnded();
 
@@ -64,7 +66,8 @@ class warningCheck final : public pieceWatch, public commentCopyWatch {
   bool markerComment_ = false;
   unsigned long secondLine_ = 0;
   bool secondBlank_ = true, secondDirective_ = false;
-  int conditional_ = 0;  // 1: its second line opens a conditional, -1: closes one
+  int conditional_ = 0;   // 1: its second line opens a conditional, -1: closes one
+  unsigned nesting_ = 0;  // nestingFact bits of the piece under way
 
   // The conditionals that marker-only lines exported and no exported
   // #endif closed yet, outermost first.

@@ -280,7 +280,7 @@ const char* const warningKinds[] = {
     "directive",      "static",           "not-a-declaration", "qualified-name",   "head-brace",
     "split-head",     "comment-swallows", "initializer-kept",  "lost-declarators", "body-copied",
     "object-defined", "swallowed-line",   "ignored-text",      "open-conditional", "block-object",
-    "comment-copied", "unterminated",     "line-marker-name"};
+    "comment-copied", "unterminated",     "line-marker-name",  "namespace"};
 
 bool isWarningLine(const std::string& line) {
   if (line.find(": warning: ") == std::string::npos) return false;
@@ -351,6 +351,32 @@ TEST_P(golden, matchesExpectedBytes) {
     EXPECT_EQ(plain.err, withoutWarningLines(got.err));
     EXPECT_EQ(snapshot(plainScratch.work), snapshot(work));
   }
+}
+
+// -N changes nothing where no piece stands in a namespace or a linkage
+// block, which no case without -N has.
+bool hasNamespaceOption(const std::vector<std::string>& args) {
+  for (size_t i = 2; i < args.size(); ++i)
+    if (args[i].size() >= 2 && args[i][0] == '-' && (args[i][1] == 'N' || args[i][1] == 'n'))
+      return true;
+  return false;
+}
+
+TEST_P(golden, sameWithNamespaces) {
+  const goldenCase& c = GetParam();
+  std::vector<std::string> args = argsOf(c);
+  if ((windowsBuild && fs::exists(c.dir / "posix-only")) || args.size() < 2 || args[1] == "--" ||
+      (args[1].size() > 1 && args[1][0] == '-') || hasNamespaceOption(args))
+    GTEST_SKIP();
+  scratchWork plainScratch(c, "-plain");
+  outcome plain = runTool(c, plainScratch.work, args);
+  args.push_back("-N");
+  scratchWork scratch(c, "-namespaces");
+  outcome got = runTool(c, scratch.work, args);
+  EXPECT_EQ(got.status, plain.status);
+  EXPECT_EQ(got.out, plain.out);
+  EXPECT_EQ(got.err, plain.err);
+  EXPECT_EQ(snapshot(scratch.work), snapshot(plainScratch.work));
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, golden, testing::ValuesIn(allCases()),
