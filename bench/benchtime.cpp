@@ -57,7 +57,9 @@ struct outcome {
   double cpuSeconds = 0;  // user and system time of the child
 };
 
-double secondsOf(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
+double secondsOf(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+}
 
 double now() {
   timespec t;
@@ -231,14 +233,16 @@ void report(const figures& f, const fileFacts& big, const fileFacts& one, size_t
   utsname u;
   uname(&u);
   std::printf("# hexport benchmark, %s\n\n", date);
-  std::printf("Machine: %s, %ld CPUs, Linux %s. Files in the page cache; %d rounds, "
-              "medians.\n\n",
-              cpuName().c_str(), sysconf(_SC_NPROCESSORS_ONLN), u.release, rounds);
-  std::printf("Large module: %.1f MiB, %lu lines. Small modules: %zu, %.1f MiB in all.\n"
-              "Each command's standard output goes to /dev/null. hexport writes its headers\n"
-              "into the work directory, once afresh (the old ones removed beforehand) and\n"
-              "once over the headers of that run, synced to disk beforehand (untimed).\n\n",
-              big.mib, big.lines, modules, smallMiB);
+  std::printf(
+      "Machine: %s, %ld CPUs, Linux %s. Files in the page cache; %d rounds, "
+      "medians.\n\n",
+      cpuName().c_str(), sysconf(_SC_NPROCESSORS_ONLN), u.release, rounds);
+  std::printf(
+      "Large module: %.1f MiB, %lu lines. Small modules: %zu, %.1f MiB in all.\n"
+      "Each command's standard output goes to /dev/null. hexport writes its headers\n"
+      "into the work directory, once afresh (the old ones removed beforehand) and\n"
+      "once over the headers of that run, synced to disk beforehand (untimed).\n\n",
+      big.mib, big.lines, modules, smallMiB);
   double per = 1e6 / static_cast<double>(modules);
   std::printf("| Measurement | Median |\n|---|---|\n");
   std::printf("| hexport, large module | %.3f s (%.0f MiB/s) |\n", f.hexportBig.median(),
@@ -266,7 +270,8 @@ void report(const figures& f, const fileFacts& big, const fileFacts& one, size_t
   double mawkByOver = f.mawk.median() / f.hexportBigOver.median();
   double start = f.hexportSmall.median() / f.trueSmall.median();
   double startOver = f.hexportSmallOver.median() / f.trueSmall.median();
-  double rss = static_cast<double>(f.hexportBig.peakKiB) / static_cast<double>(f.hexportOne.peakKiB);
+  double rss =
+      static_cast<double>(f.hexportBig.peakKiB) / static_cast<double>(f.hexportOne.peakKiB);
   // Judged on the larger of the two: the time seen, and the processor time,
   // which the file system's write-back does not blur.
   double warnedWall = f.hexportBigWarned.median() / f.hexportBig.median();
@@ -281,10 +286,12 @@ void report(const figures& f, const fileFacts& big, const fileFacts& one, size_t
               verdict(start <= 1.5).c_str(), startOver);
   std::printf("| peak RSS large / %.0f MiB | %.3f | at most 1.10 | %s | |\n", one.mib, rss,
               verdict(rss <= 1.10).c_str());
-  std::printf("| hexport -W / hexport (time %.2f, processor time %.2f) | %.2f | at most 1.10 | %s | |\n\n",
-              warnedWall, warnedCpu, warned, verdict(warned <= 1.10).c_str());
-  std::printf("The last column adds what the file system charges for truncating a header\n"
-              "already on disk before hexport writes it anew.\n");
+  std::printf(
+      "| hexport -W / hexport (time %.2f, processor time %.2f) | %.2f | at most 1.10 | %s | |\n\n",
+      warnedWall, warnedCpu, warned, verdict(warned <= 1.10).c_str());
+  std::printf(
+      "The last column adds what the file system charges for truncating a header\n"
+      "already on disk before hexport writes it anew.\n");
 }
 
 }  // namespace

@@ -232,7 +232,9 @@ void nestingReader::closeOwn() {
 
 braceBudget& nestingReader::budget() {
   budget_.plain = frames_.back().plain;
-  budget_.code = !scanner_.inNonCode();
+  budget_.mode = scanner_.inComment()     ? nestMode::comment
+                 : scanner_.inRawString() ? nestMode::rawString
+                                          : nestMode::code;
   return budget_;
 }
 

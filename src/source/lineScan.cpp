@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
@@ -181,6 +182,17 @@ scanResult pass(const char* block, size_t from, size_t end, std::string_view a, 
   return {lineStart(), lines};
 }
 
+// The first "}" of the chunk at which more braces closed than depth and
+// the chunk's "{" before it opened, or 64.
+int firstOverdrawn(mask opens, mask closes, long depth) {
+  for (mask braces = opens | closes; braces; braces &= braces - 1) {
+    int at = lowest(braces);
+    depth += (opens >> at) & 1 ? 1 : -1;
+    if (depth < 0) return at;
+  }
+  return 64;
+}
+
 // The bytes at which the nesting may change or a brace hide: "/", the
 // quotes, "\\", "#", and the start of "nam". Reads two bytes past the chunk.
 template <typename simd>
@@ -191,9 +203,88 @@ mask nestingStops(const char* p) {
          simd::either(p, '#', '#');
 }
 
-// Like pass, and it also stops at the line of the first nesting stop, and
-// at the first "}" when the closing braces might outnumber the budget. The
-// braces of the line under way count only once a line feed ends it.
+bool holdsPair(const char* s, size_t n, char a, char b) {
+  for (size_t i = 0; i + 1 < n; ++i)
+    if (s[i] == a && s[i + 1] == b) return true;
+  return false;
+}
+
+// What lineMatters looks for in a line, a bit for each kind of byte.
+enum : unsigned char { hard = 1, quote = 2, slash = 4, brace = 8, pairStart = 16 };
+
+struct classTable {
+  unsigned char of[256] = {};
+  constexpr classTable() {
+    of[static_cast<unsigned char>('#')] = of[static_cast<unsigned char>('\\')] = hard;
+    of[static_cast<unsigned char>('"')] = of[static_cast<unsigned char>('\'')] = quote;
+    of[static_cast<unsigned char>('/')] = slash;
+    of[static_cast<unsigned char>('{')] = of[static_cast<unsigned char>('}')] = brace;
+    of[static_cast<unsigned char>('n')] = of[static_cast<unsigned char>('R')] = pairStart;
+  }
+};
+constexpr classTable classes;
+
+// Whether the comments of a line without quotes all close on it: a "//"
+// ends the line's code, a "/*" needs its "*/".
+bool commentsClose(const char* s, size_t n) {
+  for (size_t i = 0; i + 1 < n; ++i) {
+    if (s[i] != '/') continue;
+    if (s[i + 1] == '/') return true;
+    if (s[i + 1] != '*') continue;
+    size_t k = i + 2;
+    while (k + 1 < n && !(s[k] == '*' && s[k + 1] == '/')) ++k;
+    if (k + 1 >= n) return false;
+    i = k + 1;
+  }
+  return true;
+}
+
+// Whether a line holding one of the stops (nestingStops) may change the
+// nesting: the nesting reader must see it. A line it need not see holds no
+// brace.
+bool lineMatters(const char* s, size_t n, nestMode mode) {
+  if (mode == nestMode::comment) return holdsPair(s, n, '*', '/');
+  if (mode == nestMode::rawString) return std::memchr(s, '"', n) != nullptr;
+  unsigned seen = 0;
+  for (size_t i = 0; i < n; ++i) {
+    unsigned c = classes.of[static_cast<unsigned char>(s[i])];
+    // "na" may begin namespace, R" a raw string.
+    if ((c & pairStart) && i + 1 < n && s[i + 1] == (s[i] == 'n' ? 'a' : '"')) return true;
+    seen |= c;
+  }
+  if (seen & hard) return true;
+  if ((seen & (quote | slash)) && (seen & brace)) return true;
+  return (seen & slash) && ((seen & quote) || !commentsClose(s, n));
+}
+
+// The same for a line shorter than 62 bytes that starts at p, read in one
+// window of 64 bytes: most lines that hold a stop are such.
+template <typename simd>
+bool shortLineMatters(const char* p, size_t n, nestMode mode) {
+  mask line = below(static_cast<int>(n));
+  if (mode == nestMode::comment)
+    return (simd::either(p, '*', '*') & simd::either(p + 1, '/', '/') & line) != 0;
+  if (mode == nestMode::rawString) return (simd::either(p, '"', '"') & line) != 0;
+  mask pairs = (simd::either(p, 'n', 'n') & simd::either(p + 1, 'a', 'a')) |
+               (simd::either(p, 'R', 'R') & simd::either(p + 1, '"', '"'));
+  if ((pairs | simd::either(p, '#', '\\')) & line) return true;
+  mask quotes = simd::either(p, '"', '\'') & line;
+  mask slashes = simd::either(p, '/', '/') & line;
+  if ((quotes | slashes) && (simd::either(p, '{', '}') & line)) return true;
+  if (!slashes) return false;
+  if (quotes) return true;
+  mask opens = slashes & simd::either(p + 1, '*', '*');
+  if (!opens) return false;
+  if (opens & (opens - 1)) return !commentsClose(p, n);
+  // One "/*": it closes at a "*/" that starts past its "*".
+  mask closes = simd::either(p, '*', '*') & simd::either(p + 1, '/', '/') & line;
+  return (closes & ~upTo(lowest(opens) + 1)) == 0;
+}
+
+// Like pass, and it also stops at the first line that may change the
+// nesting, and at the first "}" that may close more than the lines before
+// opened. The braces of the line under way count only once a line feed
+// ends it.
 template <typename simd>
 scanResult passQuiet(const char* block, size_t from, size_t end, std::string_view a,
                      std::string_view b, size_t limit, braceBudget& budget) {
@@ -202,6 +293,7 @@ scanResult passQuiet(const char* block, size_t from, size_t end, std::string_vie
   mask lastFeeds = 0;
   auto lineStart = [&] { return lastFeeds ? lastBase + highest(lastFeeds) + 1 : from; };
   long openUnderWay = 0, closeUnderWay = 0;
+  bool code = budget.mode == nestMode::code;
   for (size_t base = from; base + chunk + 2 <= end; base += chunk) {
     const char* p = block + base;
     mask feeds = simd::lineFeeds(p);
@@ -209,18 +301,40 @@ scanResult passQuiet(const char* block, size_t from, size_t end, std::string_vie
       size_t start = lineStart();
       if (base + (feeds ? lowest(feeds) + 1 : chunk) - start > limit) return {start, lines};
     }
-    mask stops = nestingStops<simd>(p);
     mask opens = 0, closes = 0;
-    if (budget.code) {
+    int at = 64;
+    if (code) {
       opens = simd::either(p, '{', '{');
       closes = simd::either(p, '}', '}');
-      long mayClose = closeUnderWay + static_cast<long>(simd::count(closes));
-      if (closeUnderWay > budget.plain) stops |= 1;
-      else if (mayClose > budget.plain) stops |= closes;
+      if (closeUnderWay > budget.plain) at = 0;
+      else if (closeUnderWay + static_cast<long>(simd::count(closes)) > budget.plain)
+        at = firstOverdrawn(opens, closes, budget.plain + openUnderWay - closeUnderWay);
     }
-    int at = stops ? lowest(stops) : 64;
     if (simd::holdsLead(p, a[0], b[0]))
       at = std::min(at, firstLead<simd>(block, base, end, lineStart(), feeds, a, b));
+    // Lines with a stop before that: those that may change the nesting
+    // stop the pass too.
+    for (mask stops = nestingStops<simd>(p) & (at < 64 ? below(at) : ~mask(0)); stops;) {
+      int bit = lowest(stops);
+      mask before = feeds & below(bit);
+      size_t start = before ? base + highest(before) + 1 : lineStart();
+      mask feedsAfter = feeds & ~below(bit);
+      const void* lf = feedsAfter ? block + base + lowest(feedsAfter)
+                                  : std::memchr(block + base + bit, '\n', end - base - bit);
+      if (!lf) {
+        at = bit;
+        break;
+      }
+      size_t stop = static_cast<size_t>(static_cast<const char*>(lf) - block);
+      bool matters = stop - start < 62 && start + chunk + 2 <= end
+                         ? shortLineMatters<simd>(block + start, stop - start, budget.mode)
+                         : lineMatters(block + start, stop - start, budget.mode);
+      if (matters) {
+        at = bit;
+        break;
+      }
+      stops &= stop - base >= 63 ? 0 : ~upTo(static_cast<int>(stop - base));
+    }
     if (at < 64) {
       mask startsBefore = feeds << 1 & upTo(at);
       if (!startsBefore) return {lineStart(), lines};

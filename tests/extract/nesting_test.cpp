@@ -119,9 +119,9 @@ TEST(nesting, bulkPassGivesWhatEveryLineGives) {
       followEveryLine(true);
       outcome single = runOn(source, {"-N", "-W", "-L"});
       followEveryLine(false);
-      EXPECT_TRUE(bulk == single) << "seed " << seed << "\n"
-                                  << bulk.header << "\n---\n"
-                                  << single.header;
+      EXPECT_EQ(bulk.err, single.err) << "seed " << seed;
+      EXPECT_EQ(bulk.header, single.header) << "seed " << seed;
+      EXPECT_TRUE(bulk == single) << "seed " << seed;
     }
   }
   useBaselineScan(false);
