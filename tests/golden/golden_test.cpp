@@ -354,7 +354,7 @@ TEST_P(golden, matchesExpectedBytes) {
 }
 
 // -N changes nothing where no piece stands in a namespace or a linkage
-// block, which no case without -N has.
+// block: in every case but those marked "uses-namespaces".
 bool hasNamespaceOption(const std::vector<std::string>& args) {
   for (size_t i = 2; i < args.size(); ++i)
     if (args[i].size() >= 2 && args[i][0] == '-' && (args[i][1] == 'N' || args[i][1] == 'n'))
@@ -366,7 +366,8 @@ TEST_P(golden, sameWithNamespaces) {
   const goldenCase& c = GetParam();
   std::vector<std::string> args = argsOf(c);
   if ((windowsBuild && fs::exists(c.dir / "posix-only")) || args.size() < 2 || args[1] == "--" ||
-      (args[1].size() > 1 && args[1][0] == '-') || hasNamespaceOption(args))
+      (args[1].size() > 1 && args[1][0] == '-') || hasNamespaceOption(args) ||
+      fs::exists(c.dir / "uses-namespaces"))
     GTEST_SKIP();
   scratchWork plainScratch(c, "-plain");
   outcome plain = runTool(c, plainScratch.work, args);
