@@ -9,7 +9,10 @@
 # header of util.c is $(HEXPORT_OUT)/util.h, behind the stamp util.h.stamp:
 # hexport runs in compare mode, so a header whose text did not change keeps
 # its timestamp and nothing that includes it is rebuilt, while the newer stamp
-# keeps the next make from running hexport again.
+# keeps the next make from running hexport again. A header of HEXPORT_SOURCES
+# that is missing when make starts is written again. #line markers and
+# warnings name the source by the path make found it at, which is where the
+# compiler runs.
 #
 # Set before the include, or on the command line:
 #   HEXPORT        the hexport to run (default: hexport, found on PATH)
@@ -18,7 +21,8 @@
 #                  PATH); its directory goes first on PATH
 #   HEXPORT_OUT    where the headers go (default: hexport-include)
 #   HEXPORT_FLAGS  further options for hexport: -L for #line markers, -W for
-#                  warnings, which show in make's output beside the compiler's
+#                  warnings, which show in make's output beside the compiler's,
+#                  -Werror to fail on them, -N for C++ namespaces
 #   V=1            show the commands, not just the headers being made
 #
 # A source outside the current directory is found through vpath; for those
@@ -62,7 +66,7 @@ define hexport_run
 @echo 'hexport $< -> $(@D)/$(*F).h'
 $(hexport_at)cd '$(@D)' && \
 { [ "$$(cd '$(abspath $(<D))' && pwd -P)" = "$$(pwd -P)" ] || ln -sf '$(abspath $<)' '$(<F)'; } && \
-PATH=$(hexport_path)"$$PATH" SHELL=/bin/sh $(hexport_tool) '$(<F)' -C $(HEXPORT_FLAGS) >/dev/null && \
+PATH=$(hexport_path)"$$PATH" SHELL=/bin/sh $(hexport_tool) '$(<F)' -C '--source-name=$<' $(HEXPORT_FLAGS) >/dev/null && \
 { [ ! -e '$(*F).h$$$$' ] || { echo "hexport.mk: hexportcmp did not replace $(*F).h (is it installed?)" >&2; exit 1; }; }
 @touch '$@'
 endef
@@ -79,6 +83,15 @@ $(HEXPORT_OUT)/%.h.stamp: %.cpp
 # them even from a rule that has another way to make its target.
 $(HEXPORT_OUT)/%.h: $(HEXPORT_OUT)/%.h.stamp ;
 $(HEXPORT_HEADERS): $(HEXPORT_OUT)/%.h: $(HEXPORT_OUT)/%.h.stamp ;
+
+# The empty recipe above would let a deleted header stay missing behind its
+# stamp; whether one is missing can only be told when make starts, here.
+hexport_missing := $(filter-out $(wildcard $(HEXPORT_HEADERS)),$(HEXPORT_HEADERS))
+ifneq ($(hexport_missing),)
+$(hexport_missing:=.stamp): hexport-missing-header
+.PHONY: hexport-missing-header
+hexport-missing-header: ;
+endif
 
 # Both would otherwise be removed as intermediate files.
 .PRECIOUS: $(HEXPORT_OUT)/%.h.stamp $(HEXPORT_OUT)/%.h

@@ -2,7 +2,8 @@
 # link could be made at configure time, run as
 #   cmake -DHEXPORT=<hexport> -DCMPDIR=<directory of hexportcmp, or empty>
 #         -DDIR=<generated include directory> -DSOURCE=<absolute source path>
-#         -DFLAGS=<extra options> -P hexportRun.cmake
+#         -DFLAGS=<extra options> [-DDEPFILE=<dependency file for make>]
+#         -P hexportRun.cmake
 #
 # hexport writes into the current directory and takes its include guard from
 # the leftmost dotted component of the name it is given, so it must see a
@@ -46,7 +47,7 @@ separate_arguments(flags UNIX_COMMAND "${FLAGS}")
 # Standard error is left to the build's output, where hexport's warnings
 # belong beside the compiler's.
 execute_process(
-  COMMAND "${HEXPORT}" "${name}" -C ${flags}
+  COMMAND "${HEXPORT}" "${name}" -C "--source-name=${SOURCE}" ${flags}
   WORKING_DIRECTORY "${DIR}"
   RESULT_VARIABLE status
   OUTPUT_VARIABLE said)
@@ -61,6 +62,19 @@ elseif(NOT EXISTS "${header}")
 endif()
 if(DEFINED problem)
   message(FATAL_ERROR "hexport ${name} failed in ${DIR}: ${problem}\n${said}")
+endif()
+
+# make remakes a missing header through its stamp (see hexportHeaders.cmake).
+if(DEPFILE)
+  set(rules "")
+  foreach(path IN ITEMS "${header}.stamp" "${header}")
+    string(REPLACE "$" "$$" path "${path}")
+    string(REPLACE "#" "\\#" path "${path}")
+    string(REPLACE " " "\\ " path "${path}")
+    list(APPEND rules "${path}")
+  endforeach()
+  list(JOIN rules ": " rules)
+  file(WRITE "${DEPFILE}" "${rules}\n")
 endif()
 
 file(TOUCH "${header}.stamp")

@@ -5,8 +5,11 @@
 # add_subdirectory. Each build must print the right results, run nothing when
 # run again, recompile only the changed module after a change that leaves its
 # header's text alone, recompile the module's dependants after one that does
-# not, and show hexport's warnings in its output. Everything lives under a
-# dotted directory, which hexport must never see.
+# not, write a deleted header again, and show hexport's warnings in its
+# output. Warnings, and compile errors inside a header made with -L, must
+# name the real source, a file that exists from the directory where the
+# compilers run (checked once hexport has --source-name). Everything lives
+# under a dotted directory, which hexport must never see.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 build=$repo/${BUILD_DIR:-build}
@@ -67,16 +70,45 @@ mkdir "$work/probe"
 echo "$entry" >"$work/probe/entry.c"
 warning=$(cd "$work/probe" && "$prefix/bin/hexport" entry.c -W 2>&1 >/dev/null | grep -a '\[split-head\]'$'\r''\?$' | head -n1) || true
 [ -n "$warning" ] || fail "hexport -W gives no [split-head] warning for entry.c"
-# Adds the piece to the project copy $2 with the command $3, builds it with
-# the rest of the arguments and checks that the build's output shows the
-# warning beside the compiler's. $1 names the build.
+# What follows the name, which the builds give as the path to the source.
+warned=${warning#entry.c}
+[ "$warned" != "$warning" ] || fail "hexport -W names no entry.c: $warning"
+
+# Whether this hexport names markers and warnings after --source-name. Until
+# it does, the builds' names are only checked to end in the source's own.
+printf '#define EXPORT\nEXPORT int x;\n' >"$work/probe/x.c"
+if (cd "$work/probe" && "$prefix/bin/hexport" x.c "--source-name=$work/real/x.c" -L >/dev/null) &&
+   grep -qF "\"$work/real/x.c\"" "$work/probe/x.h"; then
+  real_names=1
+else
+  real_names=0
+  echo "integration.sh: hexport lacks --source-name: the names in warnings and compile errors are not checked"
+fi
+# $1 is the name a build gave for the source $3, $2 the directory its
+# compilers run in: from there the name must reach the source itself, not
+# the link beside the header.
+real() {
+  local given=$1 from=$2 source=$3 where
+  [ "${given##*/}" = "${source##*/}" ] || fail "$4: names $given for $source"
+  [ "$real_names" = 1 ] || return 0
+  case $given in /*) where=$given ;; *) where=$from/$given ;; esac
+  [ -e "$where" ] || fail "$4: names $given, which does not exist from $from"
+  [ "$(realpath -s "$where")" = "$(realpath -s "$source")" ] || fail "$4: names $given, not the source $source"
+}
+# Adds the piece as $2/$3 with the command $4, builds it with the rest of
+# the arguments (compilers run in $5) and checks that the build's output
+# shows the warning beside the compiler's, naming the source. $1 names the
+# build.
 warns() {
-  local name=$1 src=$2 add=$3
-  shift 3
-  echo "$entry" >"$src/entry.c"
+  local name=$1 src=$2 file=$3 add=$4 from=$5 line
+  shift 5
+  mkdir -p "$(dirname "$src/$file")"
+  echo "$entry" >"$src/$file"
   $add "$src"
   "$@" >"$work/log" 2>&1 || { cat "$work/log"; fail "$name: build with a warning failed"; }
-  grep -qxF -- "$warning" "$work/log" || { cat "$work/log"; fail "$name: the build's output lacks the warning $warning"; }
+  line=$(grep -aF -- "$warned" "$work/log" | head -n1) || true
+  [ -n "$line" ] && [ "$line" != "$warned" ] || { cat "$work/log"; fail "$name: the build's output lacks the warning $warning"; }
+  real "${line%"$warned"}" "$from" "$src/$file" "$name: the warning"
   echo "integration.sh: $name shows hexport's warning"
 }
 cmake_entry() {
@@ -84,9 +116,41 @@ cmake_entry() {
     'hexport_headers(TARGET entry SOURCES entry.c WARNINGS)' >>"$1/CMakeLists.txt"
 }
 meson_entry() {
-  printf '%s\n' "custom_target('entry.h', input: 'entry.c', output: 'entry.h', build_by_default: true," \
-    "  command: ['/bin/sh', '-c', step, 'sh', '@OUTDIR@', meson.current_source_dir() / 'entry.c'," \
-    "            'entry.c', 'entry.h', hexport, cmpdir, '-W'])" >>"$1/meson.build"
+  printf '%s\n' "static_library('entry', 'entry.c', hexport.process('entry.c', extra_args: ['-W']))" >>"$1/meson.build"
+}
+
+# A piece that compiles in its module and nowhere else: the compiler's error
+# inside the header, made with -L, must name the module.
+bad='/* bad.c: a type that stays here */
+#define EXPORT
+typedef int hidden;
+
+EXPORT inline hidden twice(hidden v)
+{
+    return 2 * v;
+}'
+# Adds bad.c and a unit that includes its header to $2 with the command $3,
+# builds them with the rest of the arguments (compilers in $4), which must
+# fail at line 5 of bad.c. $1 names the build.
+broken() {
+  local name=$1 src=$2 add=$3 from=$4 line
+  shift 4
+  echo "$bad" >"$src/bad.c"
+  printf '#include "bad.h"\nint use(void) { return twice(1); }\n' >"$src/usebad.c"
+  $add "$src"
+  ! "$@" >"$work/log" 2>&1 || { cat "$work/log"; fail "$name: a unit that includes bad.h compiled"; }
+  line=$(grep -aE '^[^ ]*bad\.c:5:[0-9]+: error: ' "$work/log" | head -n1) || true
+  [ -n "$line" ] || { cat "$work/log"; fail "$name: no compile error at bad.c:5"; }
+  real "${line%%:5:*}" "$from" "$src/bad.c" "$name: the compile error"
+  echo "integration.sh: $name: a compile error in a header names the source"
+}
+cmake_bad() {
+  printf '%s\n' 'add_library(bad OBJECT EXCLUDE_FROM_ALL bad.c usebad.c)' \
+    'hexport_headers(TARGET bad SOURCES bad.c LINE_MARKERS)' >>"$1/CMakeLists.txt"
+}
+meson_bad() {
+  printf '%s\n' "static_library('bad', 'bad.c', 'usebad.c', hexport.process('bad.c', extra_args: ['-L'])," \
+    "  build_by_default: false)" >>"$1/meson.build"
 }
 
 # A build with nothing changed: it must run nothing.
@@ -129,6 +193,13 @@ cycle() {
     fail "$name: an export change in shape.c rebuilt: $(rebuilt "$before" "$after")"
   grep -q 'squared' "$gen/shape.h" || fail "$name: shape.h lacks the change"
   idle "$@"
+
+  # A deleted header is written again, and what includes it recompiled.
+  rm "$gen/table.h"
+  "$@" >"$work/log" 2>&1 || { cat "$work/log"; fail "$name: build after deleting table.h failed"; }
+  [ -e "$gen/table.h" ] || fail "$name: a deleted table.h was not written again"
+  output "$out/walker" "$second" "$name after deleting table.h"
+  idle "$@"
   echo "integration.sh: $name ok"
 }
 
@@ -150,39 +221,51 @@ make_quiet() {
 }
 
 quiet=ninja_quiet
-cp -r "$repo/examples/project" "$top/ninja.1"
-cmake -S "$top/ninja.1" -B "$top/ninja.1/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
-cycle "CMake with Ninja" "$top/ninja.1" "$top/ninja.1/build" "$top/ninja.1/build/hexport-headers/walker" \
-  ninja -C "$top/ninja.1/build" -d explain
-warns "CMake with Ninja" "$top/ninja.1" cmake_entry ninja -C "$top/ninja.1/build"
+ninja_top=$top/ninja.1
+cp -r "$repo/examples/project" "$ninja_top"
+cmake -S "$ninja_top" -B "$ninja_top/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cycle "CMake with Ninja" "$ninja_top" "$ninja_top/build" "$ninja_top/build/hexport-headers/walker" \
+  ninja -C "$ninja_top/build" -d explain
+warns "CMake with Ninja" "$ninja_top" entry.c cmake_entry "$ninja_top/build" ninja -C "$ninja_top/build"
+broken "CMake with Ninja" "$ninja_top" cmake_bad "$ninja_top/build" ninja -C "$ninja_top/build" bad
 
 quiet=make_quiet
-cp -r "$repo/examples/project" "$top/make.1"
-cmake -S "$top/make.1" -B "$top/make.1/build" -G "Unix Makefiles" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
-cycle "CMake with make" "$top/make.1" "$top/make.1/build" "$top/make.1/build/hexport-headers/walker" \
-  make -C "$top/make.1/build"
-warns "CMake with make" "$top/make.1" cmake_entry make -C "$top/make.1/build"
+make_top=$top/make.1
+cp -r "$repo/examples/project" "$make_top"
+cmake -S "$make_top" -B "$make_top/build" -G "Unix Makefiles" -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
+cycle "CMake with make" "$make_top" "$make_top/build" "$make_top/build/hexport-headers/walker" \
+  make -C "$make_top/build"
+warns "CMake with make" "$make_top" entry.c cmake_entry "$make_top/build" make -C "$make_top/build"
+# make learns of the new target only once it has run CMake again.
+broken "CMake with make" "$make_top" cmake_bad "$make_top/build" \
+  sh -c 'make -C "$1" && make -C "$1" bad' sh "$make_top/build"
 
-# hexport.mk as installed, tools named by path.
-cp -r "$repo/examples/project" "$top/mk.1"
-cycle "hexport.mk" "$top/mk.1" "$top/mk.1" "$top/mk.1/gen" \
-  make -C "$top/mk.1" HEXPORT="$prefix/bin/hexport" HEXPORT_MK="$prefix/share/hexport/hexport.mk"
-warns "hexport.mk" "$top/mk.1" : \
-  make -C "$top/mk.1" HEXPORT="$prefix/bin/hexport" HEXPORT_MK="$prefix/share/hexport/hexport.mk" \
-  HEXPORT_FLAGS=-W gen/entry.h
+# hexport.mk as installed, tools named by path. The warning's module lies in
+# a folder of its own, so that the path make uses differs from its name.
+mk_top=$top/mk.1
+mk=(make -C "$mk_top" HEXPORT="$prefix/bin/hexport" HEXPORT_MK="$prefix/share/hexport/hexport.mk")
+cp -r "$repo/examples/project" "$mk_top"
+cycle "hexport.mk" "$mk_top" "$mk_top" "$mk_top/gen" "${mk[@]}"
+warns "hexport.mk" "$mk_top" parts/entry.c : "$mk_top" \
+  "${mk[@]}" HEXPORT_SOURCES="shape.c table.c walk.c route.c parts/entry.c" HEXPORT_FLAGS=-W gen/entry.h
+broken "hexport.mk" "$mk_top" : "$mk_top" "${mk[@]}" HEXPORT_SOURCES=bad.c HEXPORT_FLAGS=-L gen/bad.h usebad.o
 
-# Meson, told where hexport is by a native file, which also holds when the
-# build reconfigures itself.
+# Meson, told where hexport-header is by a native file, which also holds
+# when the build reconfigures itself; hexport is the one beside it.
 quiet=meson_quiet
-cp -r "$repo/examples/project" "$top/meson.1"
-printf '[binaries]\nhexport = '"'%s'"'\n' "$prefix/bin/hexport" >"$top/native.ini"
-meson setup --native-file "$top/native.ini" "$top/meson.1/build" "$top/meson.1" >/dev/null
-cycle "Meson with Ninja" "$top/meson.1" "$top/meson.1/build" "$top/meson.1/build" \
-  ninja -C "$top/meson.1/build" -d explain
-warns "Meson with Ninja" "$top/meson.1" meson_entry ninja -C "$top/meson.1/build"
+meson_top=$top/meson.1
+cp -r "$repo/examples/project" "$meson_top"
+printf '[binaries]\nhexport-header = '"'%s'"'\n' "$prefix/bin/hexport-header" >"$top/native.ini"
+meson setup --native-file "$top/native.ini" "$meson_top/build" "$meson_top" >/dev/null
+cycle "Meson with Ninja" "$meson_top" "$meson_top/build" "$meson_top/build/walker.p" \
+  ninja -C "$meson_top/build" -d explain
+warns "Meson with Ninja" "$meson_top" entry.c meson_entry "$meson_top/build" ninja -C "$meson_top/build"
+broken "Meson with Ninja" "$meson_top" meson_bad "$meson_top/build" ninja -C "$meson_top/build" libbad.a
 
 # add_subdirectory: this build's own hexport and hexportcmp, nothing
-# installed; a second target asks for #line markers.
+# installed. A second target asks for #line markers and namespaces; on CMake
+# 3.23 and later its header is installed from its file set, and compiled
+# alone from 3.24.
 vendor=$top/vendor.1
 mkdir -p "$vendor"
 cp -r "$repo/examples/project" "$vendor/project"
@@ -193,13 +276,29 @@ set(HEXPORT_TESTS OFF)
 add_subdirectory("$top/hexport" hexport EXCLUDE_FROM_ALL)
 add_subdirectory(project)
 add_library(marked STATIC project/table.c)
-hexport_headers(TARGET marked SOURCES project/table.c LINE_MARKERS)
+hexport_headers(TARGET marked SOURCES project/table.c LINE_MARKERS NAMESPACES)
+if(NOT CMAKE_VERSION VERSION_LESS 3.23)
+  set_target_properties(marked PROPERTIES VERIFY_INTERFACE_HEADER_SETS ON)
+  install(TARGETS marked ARCHIVE DESTINATION lib FILE_SET HEADERS DESTINATION include)
+endif()
 EOF
 cmake -S "$vendor" -B "$vendor/build" -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 ninja -C "$vendor/build" >"$work/log" 2>&1 || { cat "$work/log"; fail "add_subdirectory: build failed"; }
 output "$vendor/build/project/walker" "$first" "add_subdirectory"
 guards "$vendor/build/project/hexport-headers/walker"
-grep -qx '#line 4 "table.c"'$'\r' "$vendor/build/hexport-headers/marked/table.h" || fail "add_subdirectory: LINE_MARKERS gave no #line marker"
+marked=$vendor/build/hexport-headers/marked/table.h
+marker=$(grep -a '^#line 4 ' "$marked") || fail "add_subdirectory: LINE_MARKERS gave no #line marker"
+marker=${marker#'#line 4 "'}
+real "${marker%\"$'\r'}" "$vendor/build" "$vendor/project/table.c" "add_subdirectory: the #line marker"
 ninja -C "$vendor/build" -d explain >"$work/log" 2>&1
 ninja_quiet <"$work/log" || { cat "$work/log"; fail "add_subdirectory: a build with nothing changed ran something"; }
+if ninja -C "$vendor/build" -t targets all | grep -q '^all_verify_interface_header_sets:'; then
+  ninja -C "$vendor/build" all_verify_interface_header_sets >"$work/log" 2>&1 ||
+    { cat "$work/log"; fail "add_subdirectory: a header of the file set does not compile alone"; }
+  grep -q 'table\.h\.c' "$work/log" || { cat "$work/log"; fail "add_subdirectory: table.h was not compiled alone"; }
+fi
+if grep -q FILE_SET "$vendor/build/cmake_install.cmake"; then
+  cmake --install "$vendor/build" --prefix "$vendor/installed" >/dev/null
+  cmp -s "$marked" "$vendor/installed/include/table.h" || fail "add_subdirectory: the file set did not install table.h"
+fi
 echo "integration.sh: add_subdirectory ok"

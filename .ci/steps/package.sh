@@ -8,6 +8,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 wanted="usr/bin/hexport
+usr/bin/hexport-header
 usr/bin/hexportcmp
 usr/share/man/man1/hexport.1
 usr/share/man/man1/hexportcmp.1"
@@ -23,11 +24,11 @@ done
 echo "-- debian package"
 (cd "$build" && cpack -G DEB -B "$work/deb" >/dev/null)
 deb=$(ls "$work"/deb/hexport_*.deb)
-# Exactly the two tools and their pages in bin and man1; other parts of the
+# Exactly the two tools, Meson's step and the tools' pages in bin and man1; other parts of the
 # project may add files elsewhere.
 found=$(dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./||' |
   grep -E '^usr/(bin|share/man/man1)/.' | sort)
-[ "$found" = "$wanted" ] || fail "package holds, in bin and man1:
+[ "$found" = "$(sort <<<"$wanted")" ] || fail "package holds, in bin and man1:
 $found"
 dpkg-deb -f "$deb" Package | grep -qx hexport || fail "package name"
 

@@ -7,11 +7,17 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 hexport=$root/${BUILD_DIR:-build}/hexport
+# The kinds' names and texts, from the table in the code: name, then text,
+# tab-separated, perhaps with more fields after them.
+kinds=$root/${BUILD_DIR:-build}/warningkinds
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 fail() { echo "warnings.sh: $*" >&2; exit 1; }
+
+"$kinds" | cut -f1,2 >kinds.tsv || fail "no table of kinds from $kinds"
+[ -s kinds.tsv ] || fail "$kinds lists no kinds"
 
 # A backslash in the name: #line markers would read it as an escape.
 source='one\kinds.c'
@@ -89,4 +95,21 @@ if [ "$found" != "$expected" ]; then
   diff <(echo "$expected") <(echo "$found") >&2 || true
   fail "the warnings are not the ones expected (left: expected, right: found)"
 fi
+
+# The module shows every kind of the table once, each with its table's text.
+shown=$(echo "$found" | cut -d' ' -f2 | sort)
+listed=$(cut -f1 kinds.tsv | sort)
+if [ "$shown" != "$listed" ]; then
+  diff <(echo "$listed") <(echo "$shown") >&2 || true
+  fail "the module does not show each kind of the table once (left: table, right: shown)"
+fi
+wrong=$(tr -d '\r' <warned.err | awk -F'\t' '
+  NR == FNR { text[$1] = $2; next }
+  {
+    kind = $0; sub(/.* \[/, "", kind); sub(/\]$/, "", kind)
+    line = $0; sub(/ \[[^]]*\]$/, "", line); sub(/^.*: warning: /, "", line)
+    if (line != text[kind]) print
+  }' kinds.tsv -)
+[ -z "$wrong" ] || fail "warning texts that are not the table's:
+$wrong"
 echo "warnings.sh: $(echo "$expected" | wc -l) warnings, each on its line; header and output unchanged"

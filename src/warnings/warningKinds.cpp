@@ -9,13 +9,8 @@
 #include "code/codeScan.h"
 
 using txt::findAny;
-using txt::isBlank;
-using txt::isNameByte;
-using txt::isSpace;
 using txt::leadingName;
-using txt::oneOf;
 using txt::startsWith;
-using txt::trailingName;
 using txt::trimEnd;
 using txt::trimStart;
 
@@ -189,7 +184,7 @@ bool declaresFunction(const pieceFacts& p) {
   if (paren == npos || paren > findAny(code, "=;")) return false;
   std::string_view after = trimStart(code.substr(paren + 1));
   if (!after.empty() && (after[0] == '*' || after[0] == '&' || after[0] == '^')) return false;
-  return !trailingName(trimEnd(code.substr(0, paren))).empty();
+  return !txt::trailingName(trimEnd(code.substr(0, paren))).empty();
 }
 
 // A piece outside the namespaces or the extern "C" block it stands in
@@ -208,6 +203,19 @@ constexpr unsigned definition = bit(form::definition);
 constexpr unsigned markerOnly = bit(form::markerOnly);
 using line = reportedLine;
 
+// The one list of kinds, in the order they are tried. To add a kind:
+// - a row here, at the place in the order where it should win over the
+//   kinds after it: its name, its text, the line it names, the forms it
+//   looks at, and what a piece must show for it (first- and last-line
+//   marks, sketch facts; none is always safe, only slower);
+// - its rule above, reading only what pieceFacts holds; a sketch fact it
+//   needs that no sketch sets yet goes into pieceSketch, set whenever the
+//   piece could hold it (warnings.sketchesLoseNoWarning checks that);
+// - its shapes in tests/warnings/warnings_test.cpp, and a golden case in
+//   tests/golden/make_cases.py (which refuses to run while a kind has none),
+//   then the case folders regenerated;
+// - a row in README.md's table of kinds and a .TP entry in the manual
+//   page's WARNINGS section, at the same place in the order (a test checks).
 constexpr warningKind kinds[] = {
     {"directive",
      "the header gets \"extern\" before the directive; put EXPORT alone on the line above it",

@@ -5,16 +5,13 @@
 // run says and what it leaves behind.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/time.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,45 +23,18 @@
 #include <vector>
 
 #include "setup/setup.h"
+#include "support/childRun.h"
+#include "support/scratch.h"
 #include "support/scratchRoot.h"
 
 namespace {
-
-std::string readFile(const std::string& name) {
-  std::string bytes;
-  int fd = open(name.c_str(), O_RDONLY);
-  if (fd < 0) return bytes;
-  char buf[65536];
-  for (ssize_t got; (got = read(fd, buf, sizeof buf)) > 0;)
-    bytes.append(buf, static_cast<size_t>(got));
-  close(fd);
-  return bytes;
-}
-
-void writeFile(const std::string& name, const std::string& bytes) {
-  int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  ASSERT_GE(fd, 0) << name;
-  ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  close(fd);
-}
-
-bool exists(const std::string& name) {
-  struct stat st;
-  return lstat(name.c_str(), &st) == 0;
-}
 
 void removeTree(const std::string& path) {
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) return;
   if (S_ISDIR(st.st_mode)) {
     chmod(path.c_str(), 0700);
-    if (DIR* d = opendir(path.c_str())) {
-      std::vector<std::string> names;
-      while (dirent* e = readdir(d))
-        if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
-      closedir(d);
-      for (const std::string& n : names) removeTree(path + "/" + n);
-    }
+    for (const std::string& n : listing(path)) removeTree(path + "/" + n);
     rmdir(path.c_str());
   } else {
     unlink(path.c_str());
@@ -98,13 +68,7 @@ class scratch {
 using tree = std::map<std::string, std::string>;
 
 void snapshot(const std::string& dir, const std::string& rel, tree& out) {
-  DIR* d = opendir(dir.c_str());
-  if (!d) return;
-  std::vector<std::string> names;
-  while (dirent* e = readdir(d))
-    if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) names.push_back(e->d_name);
-  closedir(d);
-  for (const std::string& n : names) {
+  for (const std::string& n : listing(dir)) {
     std::string path = dir + "/" + n, key = rel + n;
     struct stat st;
     lstat(path.c_str(), &st);
@@ -130,21 +94,22 @@ tree snapshot(const scratch& dir) {
   return out;
 }
 
-struct child {
-  std::vector<std::string> args;  // after the invocation name
-  std::vector<std::string> env{"PATH=/usr/bin:/bin", "SHELL=/bin/sh"};
-  int in = -1, out = -1, err = -1;  // -1: /dev/null, and captured files for out and err
-  rlim_t fileLimit = RLIM_INFINITY;
-  bool asNobody = false;
-  std::string program = HEXPORT_PATH;
-};
-
-struct outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-[[noreturn]] void childFails() { _exit(127); }
+// A run of the tool in the scratch folder's work/, with the arguments after
+// its invocation name, an environment of its own and no limit on the size
+// of the files it writes; what it writes on standard output and error is
+// recorded in files in aux/.
+childPlan toolRun(const scratch& dir, std::vector<std::string> args) {
+  childPlan plan;
+  plan.program = HEXPORT_PATH;
+  plan.argv = {"hexport"};
+  plan.argv.insert(plan.argv.end(), args.begin(), args.end());
+  plan.environment = {"PATH=/usr/bin:/bin", "SHELL=/bin/sh"};
+  plan.directory = dir.work();
+  plan.out = childStream::recordedIn(dir.aux() + "/stdout");
+  plan.err = childStream::recordedIn(dir.aux() + "/stderr");
+  plan.limits = {{RLIMIT_FSIZE, RLIM_INFINITY}};
+  return plan;
+}
 
 bool becomeNobody() {
   passwd* nobody = getpwnam("nobody");
@@ -152,39 +117,11 @@ bool becomeNobody() {
          setuid(nobody->pw_uid) == 0;
 }
 
-pid_t start(const scratch& dir, const child& c) {
-  std::vector<std::string> argv{"hexport"};
-  argv.insert(argv.end(), c.args.begin(), c.args.end());
-  std::vector<char*> args, vars;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  for (const std::string& v : c.env) vars.push_back(const_cast<char*>(v.c_str()));
-  args.push_back(nullptr);
-  vars.push_back(nullptr);
-  pid_t pid = fork();
-  if (pid != 0) return pid;
-  if (chdir(dir.work().c_str()) != 0) childFails();
-  if (dup2(c.in, 0) < 0 || dup2(c.out, 1) < 0 || dup2(c.err, 2) < 0) childFails();
-  // A write past the limit then fails with EFBIG instead of killing.
-  signal(SIGXFSZ, SIG_IGN);
-  rlimit limit{c.fileLimit, c.fileLimit};
-  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) childFails();
-  if (c.asNobody && !becomeNobody()) childFails();
-  execve(c.program.c_str(), args.data(), vars.data());
-  childFails();
-}
-
-int waitFor(pid_t pid) {
-  int status;
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 // A copy of the tool in the scratch folder, for a run as a user who need not
 // reach the build tree (a clone in /root or in a private directory).
 std::string copyOfTool(const scratch& dir) {
   std::string copy = dir.aux() + "/hexport";
-  writeFile(copy, readFile(HEXPORT_PATH));
+  EXPECT_TRUE(writeFile(copy, readFile(HEXPORT_PATH)));
   chmod(copy.c_str(), 0755);
   return copy;
 }
@@ -193,33 +130,12 @@ std::string copyOfTool(const scratch& dir) {
 // otherwise why not.
 std::string whyNobodyCannotRun(const scratch& dir, const std::string& program) {
   if (!getpwnam("nobody")) return "there is no user nobody";
-  pid_t pid = fork();
-  if (pid == 0)
-    _exit(becomeNobody() && access(dir.work().c_str(), X_OK) == 0 &&
-                  access(program.c_str(), X_OK) == 0
-              ? 0
-              : 1);
-  if (waitFor(pid) == 0) return "";
+  childPlan probe;
+  probe.program = "/bin/sh";
+  probe.argv = {"sh", "-c", "test -x \"$1\" && test -x \"$2\"", "sh", dir.work(), program};
+  probe.lastStep = becomeNobody;
+  if (runChild(probe).status == 0) return "";
   return "nobody cannot reach " + program + ": a directory above it is closed to others";
-}
-
-outcome run(const scratch& dir, child c) {
-  std::string outName = dir.aux() + "/stdout", errName = dir.aux() + "/stderr";
-  std::vector<int> opened;
-  auto openFor = [&](int& fd, const char* name, int flags) {
-    if (fd >= 0) return;
-    fd = open(name, flags, 0666);
-    opened.push_back(fd);
-  };
-  openFor(c.in, "/dev/null", O_RDONLY);
-  openFor(c.out, outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
-  openFor(c.err, errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC);
-  outcome o;
-  o.status = waitFor(start(dir, c));
-  for (int fd : opened) close(fd);
-  o.out = readFile(outName);
-  o.err = readFile(errName);
-  return o;
 }
 
 // The names a run derives from its source name, worked out from the rules
@@ -301,14 +217,13 @@ std::string externs(int n) {
 
 TEST(faults, diskFullWhileWritingTheHeader) {
   scratch dir;
-  writeFile(dir.at("x.c"), declarations(10000));
+  ASSERT_TRUE(writeFile(dir.at("x.c"), declarations(10000)));
   std::string whole = prologue("x.c") + externs(10000) + epilogue("x.c");
   const rlim_t limit = 100000;
   ASSERT_GT(whole.size(), limit);
-  child c;
-  c.args = {"x.c"};
-  c.fileLimit = limit;
-  outcome o = run(dir, c);
+  childPlan plan = toolRun(dir, {"x.c"});
+  plan.limits = {{RLIMIT_FSIZE, limit}};
+  childOutcome o = runChild(plan);
   EXPECT_EQ(o.status, 1);
   EXPECT_TRUE(isFatal(o.err, "error on print: " + reason(EFBIG)));
   EXPECT_EQ(o.out, opening("x.c"));
@@ -335,15 +250,12 @@ TEST(faults, standardOutputFullForTheHeader) {
   };
   for (const outputCase& oc : cases) {
     SCOPED_TRACE(oc.name);
-    writeFile(dir.aux() + "/source", source);
-    child c;
-    c.args = {"-"};
-    c.in = open((dir.aux() + "/source").c_str(), O_RDONLY);
-    c.out = open(oc.to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    c.fileLimit = oc.limit;
-    outcome o = run(dir, c);
-    close(c.in);
-    close(c.out);
+    ASSERT_TRUE(writeFile(dir.aux() + "/source", source));
+    childPlan plan = toolRun(dir, {"-"});
+    plan.in = childStream::file(dir.aux() + "/source");
+    plan.out = childStream::file(oc.to);
+    plan.limits = {{RLIMIT_FSIZE, oc.limit}};
+    childOutcome o = runChild(plan);
     EXPECT_EQ(o.status, 1);
     EXPECT_TRUE(isFatal(o.err, "error on print: " + reason(oc.code)));
     if (oc.limit != RLIM_INFINITY) {
@@ -364,10 +276,9 @@ TEST(faults, readErrorInTheMiddleOfTheSource) {
   ASSERT_EQ(setsockopt(pair[0], SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait), 0);
   std::string sent = "EXPORT int v1;\nEXPORT int v2;\nEXPORT int v3";
   ASSERT_EQ(write(pair[1], sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
-  child c;
-  c.args = {"-"};
-  c.in = pair[0];
-  outcome o = run(dir, c);
+  childPlan plan = toolRun(dir, {"-"});
+  plan.in = childStream::descriptor(pair[0]);
+  childOutcome o = runChild(plan);
   close(pair[0]);
   close(pair[1]);
   EXPECT_EQ(o.status, 1);
@@ -390,11 +301,11 @@ TEST(faults, readErrorOnTheFirstRead) {
   };
   for (const readCase& rc : cases) {
     SCOPED_TRACE(rc.name);
-    child c;
-    c.args = {rc.source};
-    c.in = open((dir.aux() + "/writeonly").c_str(), O_WRONLY | O_CREAT, 0644);
-    outcome o = run(dir, c);
-    close(c.in);
+    childPlan plan = toolRun(dir, {rc.source});
+    int writeOnly = open((dir.aux() + "/writeonly").c_str(), O_WRONLY | O_CREAT, 0644);
+    plan.in = childStream::descriptor(writeOnly);
+    childOutcome o = runChild(plan);
+    close(writeOnly);
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, "hexport: line 0 (BEGIN): error reading file: " + reason(rc.code) + "\r\n");
     EXPECT_EQ(o.out, opening(rc.source));
@@ -415,13 +326,13 @@ TEST(faults, unreadableSource) {
   const openCase cases[] = {
       {"no permission", "x.c", EACCES,
        [](const scratch& d) {
-         writeFile(d.at("x.c"), "EXPORT int v1;\n");
+         ASSERT_TRUE(writeFile(d.at("x.c"), "EXPORT int v1;\n"));
          chmod(d.at("x.c").c_str(), 0);
        }},
       {"symbolic link loop", "x.c", ELOOP,
        [](const scratch& d) { ASSERT_EQ(symlink("x.c", d.at("x.c").c_str()), 0); }},
       {"a file used as a directory", "f.d/x.c", ENOTDIR,
-       [](const scratch& d) { writeFile(d.at("f.d"), "EXPORT int v1;\n"); }},
+       [](const scratch& d) { ASSERT_TRUE(writeFile(d.at("f.d"), "EXPORT int v1;\n")); }},
       {"a component longer than a name may be", longName + "/x.c", ENAMETOOLONG,
        [](const scratch&) {}},
   };
@@ -430,17 +341,16 @@ TEST(faults, unreadableSource) {
     SCOPED_TRACE(oc.name);
     scratch dir;
     oc.prepare(dir);
-    child c;
-    c.args = {oc.source};
+    childPlan plan = toolRun(dir, {oc.source});
     // Root reads anything; the permission case runs as nobody.
     if (oc.code == EACCES && geteuid() == 0) {
       chmod(dir.work().c_str(), 0777);
-      c.asNobody = true;
-      c.program = copyOfTool(dir);
-      skipped = whyNobodyCannotRun(dir, c.program);
+      plan.lastStep = becomeNobody;
+      plan.program = copyOfTool(dir);
+      skipped = whyNobodyCannotRun(dir, plan.program);
       if (!skipped.empty()) continue;
     }
-    outcome o = run(dir, c);
+    childOutcome o = runChild(plan);
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, "hexport: input file \"" + oc.source + "\": " + reason(oc.code) + "\r\n");
     EXPECT_EQ(o.out, opening(oc.source));
@@ -454,16 +364,13 @@ TEST(faults, unreadableSource) {
 // source. The run then finds no source: it warns and completes.
 TEST(faults, sourceRemovedBeforeItsFirstRead) {
   scratch dir;
-  writeFile(dir.at("x.c"), "EXPORT int v1;\n");
+  ASSERT_TRUE(writeFile(dir.at("x.c"), "EXPORT int v1;\n"));
   ASSERT_EQ(mkfifo(dir.at("x.h").c_str(), 0644), 0);
   int out[2];
   ASSERT_EQ(pipe(out), 0);
-  child c;
-  c.args = {"x.c"};
-  c.in = open("/dev/null", O_RDONLY);
-  c.out = out[1];
-  c.err = open((dir.aux() + "/stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = start(dir, c);
+  childPlan plan = toolRun(dir, {"x.c"});
+  plan.out = childStream::descriptor(out[1]);
+  childProcess running(plan);
   close(out[1]);
   // The banner is written out just before the header is opened.
   std::string shown(opening("x.c").size(), '\0');
@@ -471,13 +378,10 @@ TEST(faults, sourceRemovedBeforeItsFirstRead) {
   EXPECT_EQ(shown, opening("x.c"));
   ASSERT_EQ(unlink(dir.at("x.c").c_str()), 0);
   std::string header = readFile(dir.at("x.h"));
-  int status = waitFor(pid);
+  childOutcome o = running.wait();
   close(out[0]);
-  close(c.in);
-  close(c.err);
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(readFile(dir.aux() + "/stderr"),
-            "hexport: input file \"x.c\": " + reason(ENOENT) + "\r\n");
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err, "hexport: input file \"x.c\": " + reason(ENOENT) + "\r\n");
   EXPECT_EQ(header, prologue("x.c") + epilogue("x.c"));
 }
 
@@ -533,12 +437,10 @@ TEST(faults, headerNameThatIsTheSource) {
   for (const linkCase& lc : cases) {
     SCOPED_TRACE(lc.name);
     scratch dir;
-    writeFile(dir.at("x.c"), "EXPORT int v1;\n");
+    ASSERT_TRUE(writeFile(dir.at("x.c"), "EXPORT int v1;\n"));
     lc.prepare(dir);
     tree before = snapshot(dir);
-    child c;
-    c.args = lc.args;
-    outcome o = run(dir, c);
+    childOutcome o = runChild(toolRun(dir, lc.args));
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.err, std::string("hexport: line 0 (") + lc.phase + "): output file \"" +
                          lc.refused + "\" is the source file\r\n");
@@ -551,10 +453,10 @@ TEST(faults, headerNameThatIsTheSource) {
 void installStub(const scratch& dir, int status) {
   std::string bin = dir.aux() + "/bin";
   mkdir(bin.c_str(), 0777);
-  writeFile(
+  ASSERT_TRUE(writeFile(
       bin + "/hexportcmp",
       "#!/bin/sh\nprintf '%s\\0' \"$@\" > \"$RECORD\"\ncat -- \"$2\" > \"$RECORD.copy\"\nexit " +
-          std::to_string(status) + "\n");
+          std::to_string(status) + "\n"));
   chmod((bin + "/hexportcmp").c_str(), 0755);
 }
 
@@ -583,14 +485,13 @@ TEST(faults, compareModeKeepsTheOldHeader) {
     SCOPED_TRACE(cc.name);
     scratch dir;
     if (cc.stub >= 0) installStub(dir, cc.stub);
-    writeFile(dir.at("x.c"), cc.source);
+    ASSERT_TRUE(writeFile(dir.at("x.c"), cc.source));
     const std::string old = "#ifndef X_H\r\n#define X_H\r\nold\r\n#endif\r\n";
-    writeFile(dir.at("x.h"), old);
+    ASSERT_TRUE(writeFile(dir.at("x.h"), old));
     tree before = snapshot(dir);
-    child c;
-    c.args = {"x.c", "-C"};
-    c.env = stubEnvironment(dir);
-    outcome o = run(dir, c);
+    childPlan plan = toolRun(dir, {"x.c", "-C"});
+    plan.environment = stubEnvironment(dir);
+    childOutcome o = runChild(plan);
     EXPECT_EQ(o.status, cc.status);
     EXPECT_EQ(readFile(dir.at("x.h")), old);
     tree after = snapshot(dir);
@@ -632,7 +533,7 @@ std::string expectedHeader(const std::string& src) {
 void placeSource(const scratch& dir, const std::string& src) {
   for (size_t slash = src.find('/'); slash != std::string::npos; slash = src.find('/', slash + 1))
     ASSERT_EQ(mkdir(dir.at(src.substr(0, slash)).c_str(), 0777), 0);
-  writeFile(dir.at(src), "EXPORT int v1;\n");
+  ASSERT_TRUE(writeFile(dir.at(src), "EXPORT int v1;\n"));
 }
 
 TEST(faults, sourceNamesOfAnyByte) {
@@ -645,11 +546,10 @@ TEST(faults, sourceNamesOfAnyByte) {
       tree before = snapshot(dir);
       std::string outname = outnameOf(src);
       std::string written = compare ? outname + "$$" : outname;
-      child c;
-      c.args = {src, "-L"};
-      if (compare) c.args.push_back("-C");
-      c.env = stubEnvironment(dir);
-      outcome o = run(dir, c);
+      childPlan plan = toolRun(dir, {src, "-L"});
+      if (compare) plan.argv.push_back("-C");
+      plan.environment = stubEnvironment(dir);
+      childOutcome o = runChild(plan);
       EXPECT_EQ(o.status, 0);
       EXPECT_EQ(o.err, "");
       EXPECT_EQ(o.out, opening(src));

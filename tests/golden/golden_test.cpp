@@ -10,21 +10,19 @@
 // only.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/childRun.h"
+#include "support/scratch.h"
+#include "support/textLines.h"
+#include "warnings/warningKinds.h"
 
 namespace fs = std::filesystem;
 
@@ -32,26 +30,7 @@ namespace {
 
 const char* const windowsBuild = std::getenv("HEXPORT_WINE");
 
-std::string readBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::string readIfPresent(const fs::path& p) { return fs::exists(p) ? readBytes(p) : ""; }
-
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t from = 0;
-  while (from < text.size()) {
-    size_t lf = text.find('\n', from);
-    if (lf == std::string::npos) lf = text.size();
-    lines.push_back(text.substr(from, lf - from));
-    from = lf + 1;
-  }
-  return lines;
-}
+std::string readIfPresent(const fs::path& p) { return fs::exists(p) ? readFile(p) : ""; }
 
 // Every entry below root: regular files by content, links by target,
 // directories by name alone.
@@ -62,7 +41,7 @@ void snapshot(const fs::path& root, const fs::path& dir, std::map<std::string, s
     else if (e.is_directory()) {
       out[rel + "/"] = "directory";
       snapshot(root, e.path(), out);
-    } else out[rel] = readBytes(e.path());
+    } else out[rel] = readFile(e.path());
   }
 }
 
@@ -123,101 +102,37 @@ std::vector<goldenCase> allCases() {
   return cases;
 }
 
-void applyEnvironment(const std::string& settings) {
-  for (const std::string& line : splitLines(settings)) {
-    size_t eq = line.find('=');
-    if (eq == std::string::npos) unsetenv(line.c_str());
-    else setenv(line.substr(0, eq).c_str(), line.substr(eq + 1).c_str(), 1);
-  }
-}
-
-void redirect(const std::string& path, int fd, int flags) {
-  int opened = open(path.c_str(), flags, 0666);
-  if (opened < 0 || dup2(opened, fd) < 0) _exit(126);
-  close(opened);
-}
-
-struct outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-// Both pipes are drained together so that neither can fill up and stall
-// the child.
-void drain(int outFd, int errFd, outcome& result) {
-  struct pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
-  std::string* sinks[2] = {&result.out, &result.err};
-  int open = 2;
-  char buf[65536];
-  while (open > 0 && poll(fds, 2, -1) > 0) {
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      ssize_t got = read(fds[i].fd, buf, sizeof buf);
-      if (got > 0) {
-        sinks[i]->append(buf, static_cast<size_t>(got));
-        continue;
-      }
-      close(fds[i].fd);
-      fds[i].fd = -1;
-      --open;
-    }
-  }
-}
-
 std::vector<std::string> argsOf(const goldenCase& c) {
   std::vector<std::string> args = {"hexport"};
   if (fs::exists(c.dir / "args"))
-    for (const std::string& a : splitLines(readBytes(c.dir / "args"))) args.push_back(a);
+    for (const std::string& a : linesOf(readFile(c.dir / "args"))) args.push_back(a);
   return args;
 }
 
 // limits may hold "fsize=N"; stdoutTo names a file that takes the place of
 // the captured standard output (such as /dev/full). The streams are pipes,
 // so a file size limit touches only the files the tool writes.
-outcome runTool(const goldenCase& c, const fs::path& work, std::vector<std::string> args) {
-  std::string stdinPath = fs::exists(c.dir / "stdin") ? (c.dir / "stdin").string() : "/dev/null";
+childOutcome runTool(const goldenCase& c, const fs::path& work, std::vector<std::string> args) {
   std::string stdoutTo = readIfPresent(c.dir / "stdout-to");
   while (!stdoutTo.empty() && stdoutTo.back() == '\n') stdoutTo.pop_back();
-  std::string env = readIfPresent(c.dir / "env");
   std::string limits = readIfPresent(c.dir / "limits");
 
-  int outPipe[2], errPipe[2];
-  if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return {};
-  pid_t child = fork();
-  if (child == 0) {
-    if (chdir(work.c_str()) != 0) _exit(126);
-    applyEnvironment(env);
-    redirect(stdinPath, 0, O_RDONLY);
-    if (stdoutTo.empty()) dup2(outPipe[1], 1);
-    else redirect(stdoutTo, 1, O_WRONLY);
-    dup2(errPipe[1], 2);
-    for (int fd : {outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
-    if (limits.rfind("fsize=", 0) == 0) {
-      signal(SIGXFSZ, SIG_IGN);
-      rlim_t size = std::strtoull(limits.c_str() + 6, nullptr, 10);
-      struct rlimit lim = {size, size};
-      setrlimit(RLIMIT_FSIZE, &lim);
-    }
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (windowsBuild) {
-      argv[0] = const_cast<char*>(windowsBuild);
-      argv.insert(argv.begin(), const_cast<char*>("wine"));
-      execvp("wine", argv.data());
-    } else {
-      execv(HEXPORT_PATH, argv.data());
-    }
-    _exit(127);
+  childPlan plan;
+  plan.program = HEXPORT_PATH;
+  if (windowsBuild) {
+    plan.program = "wine";
+    args[0] = windowsBuild;
+    args.insert(args.begin(), "wine");
   }
-  close(outPipe[1]);
-  close(errPipe[1]);
-  outcome result;
-  drain(outPipe[0], errPipe[0], result);
-  int status = 0;
-  waitpid(child, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return result;
+  plan.argv = args;
+  plan.environmentChanges = linesOf(readIfPresent(c.dir / "env"));
+  plan.directory = work.string();
+  if (fs::exists(c.dir / "stdin")) plan.in = childStream::file((c.dir / "stdin").string());
+  plan.out = stdoutTo.empty() ? childStream::captured() : childStream::file(stdoutTo);
+  plan.err = childStream::captured();
+  if (limits.rfind("fsize=", 0) == 0)
+    plan.limits.push_back({RLIMIT_FSIZE, std::strtoull(limits.c_str() + 6, nullptr, 10)});
+  return runChild(plan);
 }
 
 // The name Wine passes as the first argument: the executable's full
@@ -239,9 +154,9 @@ bool wellFormedReason(const std::string& text) {
 // invocation name, and in place of the POSIX reason listed in the case's
 // reasons file any reason of the right form.
 void expectWindowsStderr(const goldenCase& c, const std::string& got) {
-  std::vector<std::string> want = splitLines(readIfPresent(c.dir / "stderr"));
-  std::vector<std::string> reasons = splitLines(readIfPresent(c.dir / "reasons"));
-  std::vector<std::string> lines = splitLines(got);
+  std::vector<std::string> want = linesOf(readIfPresent(c.dir / "stderr"));
+  std::vector<std::string> reasons = linesOf(readIfPresent(c.dir / "reasons"));
+  std::vector<std::string> lines = linesOf(got);
   ASSERT_EQ(lines.size(), want.size()) << got;
   std::string invocation = wineInvocation();
   for (size_t i = 0; i < want.size(); ++i) {
@@ -276,16 +191,10 @@ std::vector<std::string> withoutWarningOptions(const std::vector<std::string>& a
   return kept;
 }
 
-const char* const warningKinds[] = {
-    "directive",      "static",           "not-a-declaration", "qualified-name",   "head-brace",
-    "split-head",     "comment-swallows", "initializer-kept",  "lost-declarators", "body-copied",
-    "object-defined", "swallowed-line",   "ignored-text",      "open-conditional", "block-object",
-    "comment-copied", "unterminated",     "line-marker-name",  "namespace"};
-
 bool isWarningLine(const std::string& line) {
   if (line.find(": warning: ") == std::string::npos) return false;
-  for (const char* kind : warningKinds) {
-    std::string tail = std::string(" [") + kind + "]\r";
+  for (const warningKind& kind : allWarningKinds()) {
+    std::string tail = " [" + std::string(kind.name) + "]\r";
     if (line.size() >= tail.size() &&
         line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
       return true;
@@ -295,7 +204,7 @@ bool isWarningLine(const std::string& line) {
 
 std::string withoutWarningLines(const std::string& err) {
   std::string kept;
-  for (const std::string& line : splitLines(err))
+  for (const std::string& line : linesOf(err))
     if (!isWarningLine(line)) kept += line + "\n";
   return kept;
 }
@@ -326,7 +235,7 @@ class golden : public testing::TestWithParam<goldenCase> {};
 TEST_P(golden, matchesExpectedBytes) {
   const goldenCase& c = GetParam();
   if (windowsBuild && fs::exists(c.dir / "posix-only"))
-    GTEST_SKIP() << "POSIX only: " << readBytes(c.dir / "posix-only");
+    GTEST_SKIP() << "POSIX only: " << readFile(c.dir / "posix-only");
   scratchWork scratch(c, "");
   const fs::path& work = scratch.work;
 
@@ -334,8 +243,8 @@ TEST_P(golden, matchesExpectedBytes) {
   for (const auto& [name, bytes] : snapshot(c.dir / "expected")) want[name] = bytes;
 
   std::vector<std::string> args = argsOf(c);
-  outcome got = runTool(c, work, args);
-  EXPECT_EQ(got.status, std::stoi(readBytes(c.dir / "status")));
+  childOutcome got = runTool(c, work, args);
+  EXPECT_EQ(got.status, std::stoi(readFile(c.dir / "status")));
   EXPECT_EQ(got.out, readIfPresent(c.dir / "stdout"));
   if (windowsBuild) expectWindowsStderr(c, got.err);
   else EXPECT_EQ(got.err, readIfPresent(c.dir / "stderr"));
@@ -345,7 +254,7 @@ TEST_P(golden, matchesExpectedBytes) {
   std::vector<std::string> plainArgs = withoutWarningOptions(args);
   if (plainArgs.size() != args.size()) {
     scratchWork plainScratch(c, "-plain");
-    outcome plain = runTool(c, plainScratch.work, plainArgs);
+    childOutcome plain = runTool(c, plainScratch.work, plainArgs);
     EXPECT_EQ(plain.status, got.status);
     EXPECT_EQ(plain.out, got.out);
     EXPECT_EQ(plain.err, withoutWarningLines(got.err));
@@ -370,10 +279,10 @@ TEST_P(golden, sameWithNamespaces) {
       fs::exists(c.dir / "uses-namespaces"))
     GTEST_SKIP();
   scratchWork plainScratch(c, "-plain");
-  outcome plain = runTool(c, plainScratch.work, args);
+  childOutcome plain = runTool(c, plainScratch.work, args);
   args.push_back("-N");
   scratchWork scratch(c, "-namespaces");
-  outcome got = runTool(c, scratch.work, args);
+  childOutcome got = runTool(c, scratch.work, args);
   EXPECT_EQ(got.status, plain.status);
   EXPECT_EQ(got.out, plain.out);
   EXPECT_EQ(got.err, plain.err);

@@ -4,11 +4,16 @@
 The expected bytes here are worked out by hand from the tool's rules, never
 copied from its output. Run it after editing a case; it rewrites only the
 folders it describes (prefix "g-"), so other cases in cases/ stay as they are.
+The warning kinds' names and texts come from the table in the code, through
+the warningkinds program of a build (see warning_texts below).
 """
 import os
 import shutil
+import subprocess
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
 CASES = os.path.join(HERE, "cases")
 BANNER = "hexport 1.0 - writes a module's header from its EXPORT marks"
 
@@ -36,6 +41,22 @@ EPILOGUE = ["", "#endif"]
 def progress(src, out):
     return [BANNER, src + " -> " + out]
 
+
+def warning_texts():
+    """The kinds' names and texts from the table in the code, through the
+    warningkinds program of a build (HEXPORT_WARNING_KINDS names it; else
+    build/warningkinds of this checkout): name, then text, tab-separated,
+    and perhaps more fields after them."""
+    program = os.environ.get("HEXPORT_WARNING_KINDS") or os.path.join(ROOT, "build", "warningkinds")
+    if not os.access(program, os.X_OK):
+        sys.exit("make_cases.py: no warning kinds program at %s; build it first "
+                 "(cmake --build build) or name it in HEXPORT_WARNING_KINDS" % program)
+    listed = subprocess.run([program], stdout=subprocess.PIPE, check=True).stdout.decode("latin-1")
+    return dict(line.split("\t")[:2] for line in listed.splitlines())
+
+
+WARNING_TEXT = warning_texts()
+warned = set()
 
 written = []
 
@@ -507,42 +528,8 @@ case("directive-continued-at-end", ["e.c", "-L"], files={"e.c": source(["int a;"
 # same files, standard output and status, and standard error without the
 # warning lines.
 
-WARNING_TEXT = {
-    "directive": 'the header gets "extern" before the directive; put EXPORT alone on the line above it',
-    "static": 'the header gets "extern static", which no compiler takes; drop "static" or the mark',
-    "not-a-declaration": 'the header gets "extern" before what is no declaration; mark declarations only, '
-                         'with any attribute after the name',
-    "qualified-name": "the header gets an extern member definition, which is not C++; mark the member's "
-                      "declaration in its class instead",
-    "head-brace": 'the header gets the body\'s "{" before the added ";"; put the "{" on a line of its own',
-    "split-head": 'the header gets "extern" and the type, but not the name on the next line; keep the name '
-                  'on the EXPORT line',
-    "comment-swallows": 'the added ";" lands in the "//" comment; put the comment on a line of its own',
-    "initializer-kept": 'the header keeps the initializer, which makes the extern a definition; write the head '
-                        'on one line, with no "operator" in its name',
-    "lost-declarators": "only the first name reaches the header; export each name on a line of its own",
-    "body-copied": 'the body is copied into the header and defined again in every unit that includes it; '
-                   'write "EXPORT extern" to export the declaration only',
-    "object-defined": 'the header defines the object in every unit that includes it; export the type alone '
-                      'and declare the object with "EXPORT extern"',
-    "swallowed-line": "the marker on the line before takes this line, which is no directive, and the header "
-                      "gets nothing of it; mark this line itself",
-    "ignored-text": "the text after the comment of a marker line is ignored; put it on a line of its own",
-    "open-conditional": "the header's own closing #endif closes this conditional; export its #endif too",
-    "block-object": 'inside "#ifndef EXPORT" the mark is dropped and the header defines the object; '
-                    'write "extern" in front of it',
-    "comment-copied": 'the leading comment copy takes this line for its "//" and the header gets its code; '
-                      'end the leading comment with a blank line',
-    "unterminated": "input ends before this is closed and the header stops there; close it",
-    "line-marker-name": 'compilers read a backslash or a double quote in a #line name as an escape; '
-                        'name the source with "/" and without quotes',
-    "namespace": 'the header does not stand in the namespaces or the extern "C" block this stands in, or '
-                 'cannot (an anonymous namespace, a brace that closes nothing, a namespace open at the '
-                 'end); run with -N, and export nothing of an anonymous namespace',
-}
-
-
 def warning(src, line, kind):
+    warned.add(kind)
     place = src if line is None else "%s:%d" % (src, line)
     return "%s: warning: %s [%s]" % (place, WARNING_TEXT[kind], kind)
 
@@ -978,6 +965,11 @@ case("warnings-namespace-c-source", ["util.c", "-W"], files={"util.c": source([
     "}",
 ])}, expected={"util.h": guard("UTIL_H") + ["", "extern int c_api(void);"] + EPILOGUE},
     stdout=progress("util.c", "util.h"), namespaces=True)
+
+# Every kind of the table has a case of its own.
+unwarned = [kind for kind in WARNING_TEXT if kind not in warned]
+if unwarned:
+    sys.exit("make_cases.py: no case shows the kinds " + ", ".join(unwarned))
 
 # Drop folders of earlier descriptions that no longer exist.
 for d in os.listdir(CASES):

@@ -2,51 +2,28 @@
 // with their own environment, in a directory of their own.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "setup/setup.h"
+#include "support/childRun.h"
 #include "support/scratch.h"
 
 namespace {
 
-struct result {
-  int status;
-  std::string out;
-  std::string err;
-};
-
 // Standard output and error go to files, so the order in which two
 // processes wrote to them is kept.
-result runProcess(const scratchDir& dir, std::vector<std::string> argv,
-                  std::vector<std::string> env) {
-  std::string outName = dir.aux() + "/out", errName = dir.aux() + "/err";
-  std::vector<char*> args, vars;
-  for (std::string& a : argv) args.push_back(a.data());
-  for (std::string& v : env) vars.push_back(v.data());
-  args.push_back(nullptr);
-  vars.push_back(nullptr);
-  pid_t child = fork();
-  if (child == 0) {
-    int in = open("/dev/null", O_RDONLY);
-    int out = open(outName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open(errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0)
-      _exit(127);
-    execve(args[0], args.data(), vars.data());
-    _exit(127);
-  }
-  int status = -1;
-  waitpid(child, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(outName), readFile(errName)};
+childOutcome hexport(const scratchDir& dir, const std::string& source,
+                     std::vector<std::string> env) {
+  childPlan plan;
+  plan.program = HEXPORT_PATH;
+  plan.argv = {HEXPORT_PATH, source, "-C"};
+  plan.environment = std::move(env);
+  plan.out = childStream::recordedIn(dir.aux() + "/out");
+  plan.err = childStream::recordedIn(dir.aux() + "/err");
+  return runChild(plan);
 }
 
 std::string pathWith(const std::string& first) { return "PATH=" + first + ":/usr/bin:/bin"; }
-
-result hexport(const scratchDir& dir, const std::string& source, std::vector<std::string> env) {
-  return runProcess(dir, {HEXPORT_PATH, source, "-C"}, env);
-}
 
 std::string opening(const std::string& source, const std::string& outname) {
   return std::string(banner) + "\r\n" + source + " -> " + outname + "\r\n";
@@ -68,7 +45,7 @@ class realCompareTool : public testing::TestWithParam<const char*> {
 TEST_P(realCompareTool, updatesOnlyWhenTheHeaderChanges) {
   scratchDir dir;
   writeFile("util.c", "// util.c\nEXPORT int count;\n");
-  result first = hexport(dir, "util.c", env());
+  childOutcome first = hexport(dir, "util.c", env());
   EXPECT_EQ(first.status, 0);
   EXPECT_EQ(first.out, opening("util.c", "util.h") + "util.h was updated\r\n");
   EXPECT_EQ(first.err, "");
@@ -76,14 +53,14 @@ TEST_P(realCompareTool, updatesOnlyWhenTheHeaderChanges) {
   EXPECT_EQ(listing(), (std::set<std::string>{"util.c", "util.h"}));
 
   setMtime("util.h", 1000000000);
-  result second = hexport(dir, "util.c", env());
+  childOutcome second = hexport(dir, "util.c", env());
   EXPECT_EQ(second.status, 0);
   EXPECT_EQ(second.out, opening("util.c", "util.h") + "util.h is unchanged\r\n");
   EXPECT_EQ(mtimeOf("util.h").tv_sec, 1000000000);
   EXPECT_EQ(listing(), (std::set<std::string>{"util.c", "util.h"}));
 
   writeFile("util.c", "// util.c\nEXPORT int count;\nEXPORT int total;\n");
-  result third = hexport(dir, "util.c", env());
+  childOutcome third = hexport(dir, "util.c", env());
   EXPECT_EQ(third.status, 0);
   EXPECT_EQ(third.out, opening("util.c", "util.h") + "util.h was updated\r\n");
   EXPECT_NE(mtimeOf("util.h").tv_sec, 1000000000);
@@ -107,7 +84,7 @@ TEST(compareMode, hostileSourceNamesReachTheToolUnchanged) {
     for (std::string stem : {"a'b;$(touch x)`id`", "two  blanks $HOME \"q\"", "line\nfeed"}) {
       SCOPED_TRACE(std::string(shell) + " " + stem);
       writeFile(stem + ".c", "");
-      result got =
+      childOutcome got =
           hexport(dir, stem + ".c",
                   {pathWith(dir.bin()), "SHELL=" + std::string(shell), "RECORD=" + record});
       EXPECT_EQ(got.status, 0);
@@ -125,10 +102,11 @@ TEST(compareMode, hostileSourceNamesReachTheToolUnchanged) {
 TEST(compareMode, missingToolOrShellIsNotTheRunsFailure) {
   scratchDir dir;
   writeFile("util.c", "");
-  result noTool = hexport(dir, "util.c", {pathWith(dir.bin()), "SHELL=/bin/sh"});
+  childOutcome noTool = hexport(dir, "util.c", {pathWith(dir.bin()), "SHELL=/bin/sh"});
   EXPECT_EQ(noTool.status, 0);
   EXPECT_EQ(noTool.out, opening("util.c", "util.h"));
-  result noShell = hexport(dir, "util.c", {pathWith(HEXPORTCMP_DIR), "SHELL=" + dir.aux() + "/sh"});
+  childOutcome noShell =
+      hexport(dir, "util.c", {pathWith(HEXPORTCMP_DIR), "SHELL=" + dir.aux() + "/sh"});
   EXPECT_EQ(noShell.status, 0);
   EXPECT_EQ(noShell.out, opening("util.c", "util.h"));
   EXPECT_EQ(noShell.err, "");
@@ -139,7 +117,7 @@ TEST(compareMode, missingToolOrShellIsNotTheRunsFailure) {
 // tool; the warning makes the status 1.
 TEST(compareMode, unreadableSourceIsStillCompared) {
   scratchDir dir;
-  result got = hexport(dir, "util.c", {pathWith(HEXPORTCMP_DIR)});
+  childOutcome got = hexport(dir, "util.c", {pathWith(HEXPORTCMP_DIR)});
   EXPECT_EQ(got.status, 1);
   EXPECT_EQ(got.out, opening("util.c", "util.h") + "util.h was updated\r\n");
   EXPECT_EQ(got.err,

@@ -28,8 +28,9 @@ scratchDir::~scratchDir() {
   std::filesystem::remove_all(root_, ignored);
 }
 
-void writeFile(const std::string& name, const std::string& bytes) {
-  std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
+bool writeFile(const std::string& name, const std::string& bytes) {
+  std::ofstream file(name, std::ios::binary | std::ios::trunc);
+  return static_cast<bool>(file << bytes << std::flush);
 }
 
 std::string readFile(const std::string& name) {

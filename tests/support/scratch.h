@@ -23,7 +23,8 @@ class scratchDir {
   std::string previous_;
 };
 
-void writeFile(const std::string& name, const std::string& bytes);
+// Whether every byte was written.
+bool writeFile(const std::string& name, const std::string& bytes);
 std::string readFile(const std::string& name);
 bool exists(const std::string& name);
 // The names in a directory, "." and ".." left out.

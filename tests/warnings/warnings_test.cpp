@@ -12,6 +12,7 @@
 #include "streams/byteInput.h"
 #include "streams/byteOutput.h"
 #include "support/scratch.h"
+#include "support/textLines.h"
 #include "warnings/byteMarks.h"
 #include "warnings/warningKinds.h"
 
@@ -43,32 +44,34 @@ outcome runOn(const std::string& srcname, const std::string& source,
 
 bool isWarning(const std::string& line) { return line.find(": warning: ") != std::string::npos; }
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  for (size_t from = 0; from < text.size();) {
-    size_t end = text.find("\r\n", from);
-    lines.push_back(text.substr(from, end - from));
-    from = end + 2;
-  }
-  return lines;
-}
-
 std::string withoutWarnings(const std::string& err) {
   std::string kept;
-  for (const std::string& line : linesOf(err))
+  for (const std::string& line : linesOf(err, "\r\n"))
     if (!isWarning(line)) kept += line + "\r\n";
   return kept;
 }
 
+// The table's text of a kind; empty when the table has no such kind.
+std::string_view textOf(std::string_view kind) {
+  for (const warningKind& k : allWarningKinds())
+    if (k.name == kind) return k.text;
+  return {};
+}
+
 // "LINE KIND" for each warning of the source label, in order, joined by ", ".
+// Each must be a kind of the table, with its text.
 std::string warningsIn(const std::string& err, const std::string& label) {
   std::string found;
-  for (const std::string& line : linesOf(err)) {
+  for (const std::string& line : linesOf(err, "\r\n")) {
     if (!isWarning(line)) continue;
     EXPECT_EQ(line.substr(0, label.size()), label) << line;
-    std::string place = line.substr(label.size(), line.find(": warning: ") - label.size());
-    std::string kind = line.substr(line.rfind('[') + 1);
+    const std::string_view mark = ": warning: ";
+    size_t markAt = line.find(mark), textAt = markAt + mark.size(), kindAt = line.rfind(" [");
+    std::string place = line.substr(label.size(), markAt - label.size());
+    std::string kind = line.substr(kindAt + 2);
     kind.pop_back();
+    EXPECT_NE(textOf(kind), "") << line;
+    EXPECT_EQ(line.substr(textAt, kindAt - textAt), textOf(kind)) << line;
     if (!found.empty()) found += ", ";
     found += (place.empty() ? "" : place.substr(1) + " ") + kind;
   }
@@ -400,7 +403,7 @@ TEST(warnings, sketchesLoseNoWarning) {
     outcome asked = runOn("m.cpp", source, {"-W", "-L"});
     askEveryKind(false);
     ASSERT_EQ(sketched.err, asked.err) << source;
-    warned += linesOf(sketched.err).size();
+    warned += linesOf(sketched.err, "\r\n").size();
   }
   EXPECT_GT(warned, 1500u);
 }
@@ -422,7 +425,7 @@ TEST(warnings, nameStandardInputAndComeInTheOrderFound) {
 TEST(warnings, lineMarkerNameOnceBeforeAll) {
   std::string source = joined({"EXPORT int f(void) {", "EXPORT int g(void) {"});
   outcome o = runOn("src\\io.c", source, {"-L", "-W"});
-  std::vector<std::string> lines = linesOf(o.err);
+  std::vector<std::string> lines = linesOf(o.err, "\r\n");
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0],
             "src\\io.c: warning: compilers read a backslash or a double quote in a #line name as "
@@ -460,7 +463,7 @@ TEST(warnings, beforeAFatalDiagnostic) {
   EXPECT_EQ(warningsOf("m.c", source), "1 head-brace");
   outcome o = runOn("m.c", source, {"-W"});
   EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(linesOf(o.err).back(), "hexport: line 0 (NR=2): line too long: limit 2048");
+  EXPECT_EQ(linesOf(o.err, "\r\n").back(), "hexport: line 0 (NR=2): line too long: limit 2048");
 }
 
 TEST(warnings, leaveTheStatusOfAMissingSource) {
