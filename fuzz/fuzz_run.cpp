@@ -8,7 +8,9 @@
 // guard lines, a source left byte for byte as it was, and the same result
 // whatever the sizes of the reads from standard input. Every input runs
 // again with -W, which must change nothing but add well-formed warning
-// lines to standard error.
+// lines to standard error, and with -N, which must change nothing where
+// the source holds no namespace and otherwise add only its own lines,
+// every level it opens closed.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -56,7 +58,9 @@ void check(bool holds, const char* rule) {
   if (!holds) broken(rule);
 }
 
-bool startsWith(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
+bool startsWith(std::string_view s, std::string_view head) {
+  return s.substr(0, head.size()) == head;
+}
 
 bool endsWith(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
@@ -108,7 +112,8 @@ void checkRun(const sourceName& n, int status, const std::string& out, const std
     return;
   }
   check(err.empty(), "a good run writes nothing on standard error");
-  if (std::strcmp(n.outname, "-") == 0) checkHeader(n, std::string_view(out).substr(opening.size()));
+  if (std::strcmp(n.outname, "-") == 0)
+    checkHeader(n, std::string_view(out).substr(opening.size()));
   else checkHeader(n, readFile(n.outname));
 }
 
@@ -184,7 +189,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 namespace {
 
-bool isWarningLine(std::string_view line) { return line.find(": warning: ") != std::string_view::npos; }
+bool isWarningLine(std::string_view line) {
+  return line.find(": warning: ") != std::string_view::npos;
+}
 
 std::vector<std::string_view> linesOf(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -255,7 +262,59 @@ void checkWarnings(const sourceName& n, std::vector<std::string> argv, std::stri
   check(warned.status == plain.status && warned.out == plain.out && warned.header == plain.header,
         "-W changes no header, standard output or status");
   check(withoutWarnings(warned.err) == plain.err, "-W changes no other diagnostic");
-  check(linesEndInCrLf(warned.err) && warningsWellFormed(n, warned.err), "warning lines are well formed");
+  check(linesEndInCrLf(warned.err) && warningsWellFormed(n, warned.err),
+        "warning lines are well formed");
+}
+
+// A line the header writes itself with -N: 1 for one that opens a level,
+// -1 for one that closes it, 0 for any other.
+int ownLevelLine(std::string_view line) {
+  if (line == "}") return -1;
+  bool opens = endsWith(line, " {") &&
+               (startsWith(line, "namespace ") || startsWith(line, "inline namespace ") ||
+                line == "extern \"C\" {" || line == "extern \"C++\" {");
+  return opens ? 1 : 0;
+}
+
+// With -N the header is the one without it plus lines of its own, which
+// open and close levels in pairs. Identical lines may be matched either
+// way round; the count of each kind is the same.
+void checkOwnLevels(const std::string& plain, const std::string& nested) {
+  std::vector<std::string_view> a = linesOf(plain), b = linesOf(nested);
+  size_t i = 0;
+  long open = 0;
+  for (std::string_view line : b) {
+    if (i < a.size() && a[i] == line) {
+      ++i;
+      continue;
+    }
+    int step = ownLevelLine(line);
+    check(step != 0, "-N adds only its own opening and closing lines");
+    open += step;
+  }
+  check(i == a.size(), "-N keeps every line of the header without it");
+  check(open == 0, "-N closes every level it opened");
+}
+
+// -N changes nothing where the source holds no namespace and no linkage
+// block; otherwise it adds its own lines, balanced (unless #ifndef EXPORT
+// blocks, whose lines may open and close levels of the header too). -W then changes
+// nothing but its warning lines, as without -N.
+void checkNamespaces(const sourceName& n, std::vector<std::string> argv, std::string_view source,
+                     size_t chunk, const runOutcome& plain) {
+  if (argv.size() == 1) argv.push_back("");
+  argv.push_back("-N");
+  runOutcome nested = runOn(n, argv, source, chunk);
+  checkRun(n, nested.status, nested.out, nested.err);
+  check(nested.status == plain.status && nested.err == plain.err, "-N changes no diagnostic");
+  if (source.find("namespace") == std::string_view::npos &&
+      source.find("extern") == std::string_view::npos)
+    check(nested.out == plain.out && nested.header == plain.header,
+          "-N changes nothing without namespaces");
+  else if (plain.status == 0 && std::strcmp(n.outname, "-") != 0 &&
+           source.find("#ifndef") == std::string_view::npos)
+    checkOwnLevels(plain.header, nested.header);
+  checkWarnings(n, argv, source, chunk, nested);
 }
 
 }  // namespace
@@ -276,6 +335,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   runOutcome plain = runOn(n, argv, source, chunk);
   checkRun(n, plain.status, plain.out, plain.err);
   checkWarnings(n, argv, source, chunk, plain);
+  checkNamespaces(n, argv, source, chunk, plain);
   if (isFile(n)) {
     check(readFile(n.name) == source, "the source is left as it was");
     return 0;
