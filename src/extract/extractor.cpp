@@ -6,9 +6,13 @@
 
 extractor::extractor(lineReader& in, headerWriter& header, const runValues& vals, pieceWatch* watch)
     : in_(in), header_(header), vals_(vals), watch_(watch) {
-  if (vals.namespaces || watch) {
+  // -W's namespace warning needs the nesting, but C has neither namespaces
+  // nor a linkage block that the warning looks at.
+  bool cSource = vals.srcname.size() >= 2 && vals.srcname.substr(vals.srcname.size() - 2) == ".c";
+  if (vals.namespaces || (watch && !cSource)) {
     moduleNest_.reset(new nestingReader);
     headerNest_.reset(new nestingReader);
+    dormant_ = !vals.namespaces;
   }
 }
 
@@ -38,7 +42,9 @@ void extractor::dispatch(bool handedOver) {
 
 namespace {
 bool everyLineFollowed = false;
-}
+// The leads a dormant nesting waits for, besides the dispatcher's.
+const std::string_view dormantLeads[4] = {"#ifndef", "EXPORT", "namespace", "extern"};
+}  // namespace
 
 void followEveryLine(bool every) { everyLineFollowed = every; }
 
@@ -46,15 +52,32 @@ void followEveryLine(bool every) { everyLineFollowed = every; }
 // without it, their braces counted.
 bool extractor::takeDispatched() {
   if (!moduleNest_) return in_.nextLineLedBy("#ifndef", "EXPORT");
-  if (!moduleNest_->quietAhead() || everyLineFollowed) return in_.nextLine();
+  if (everyLineFollowed) return in_.nextLine();
+  if (dormant_) return in_.nextLineLedBy(dormantLeads);
+  if (!moduleNest_->quietAhead()) return in_.nextLine();
   bool got = in_.nextLineLedBy("#ifndef", "EXPORT", moduleNest_->budget());
   moduleNest_->passed();
   return got;
 }
 
+// Without -N (the nesting only for -W), nothing is followed until a line
+// begins with "namespace" or with extern and a quote; until then the
+// module stands at global scope, and the lines pass almost as fast as
+// without the namespace warning. An inline namespace at global scope is
+// the one head that does not wake it.
+bool extractor::wakes() const {
+  std::string_view first = in_.word(1);
+  if (first == "namespace") return true;
+  return first == "extern" && txt::startsWith(in_.word(2), "\"");
+}
+
 // The current line, as read, into the module's nesting.
 void extractor::follow() {
   if (!moduleNest_) return;
+  if (dormant_) {
+    if (!wakes()) return;
+    dormant_ = false;
+  }
   moduleNest_->follow(in_.lineText(), in_.lineNumber());
   if (watch_ && vals_.namespaces && !strayTold_ && moduleNest_->strayClose().line) {
     strayTold_ = true;
@@ -120,7 +143,7 @@ void extractor::placePiece() {
 }
 
 void extractor::tellNesting() {
-  if (!watch_) return;
+  if (!watch_ || !moduleNest_) return;
   const std::vector<nestLevel>& want = moduleNest_->levels();
   const std::vector<nestLevel>& have = headerNest_->levels();
   pieceNesting where;

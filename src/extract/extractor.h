@@ -37,6 +37,7 @@ class extractor {
   // The nesting (nesting.cpp), followed with -N or -W.
   bool takeDispatched();
   void follow();
+  bool wakes() const;
   void followBlockLine();
   void placePiece();
   void tellNesting();
@@ -58,6 +59,7 @@ class extractor {
   // exported #ifndef EXPORT blocks opened and those it opened itself (-N).
   std::unique_ptr<nestingReader> moduleNest_, headerNest_;
   bool strayTold_ = false;
+  bool dormant_ = false;  // -W without -N: the nesting not yet followed
 };
 
 // For tests: with the nesting followed, every line is taken on its own,

@@ -27,6 +27,8 @@ class lineReader {
   // passed over unseen holds nothing that changes it, and its braces are
   // counted in budget (lineScan.h).
   bool nextLineLedBy(std::string_view a, std::string_view b, braceBudget& budget);
+  // Like nextLineLedBy, with four leads.
+  bool nextLineLedBy(const std::string_view (&leads)[4]);
   std::string_view lineText() const { return text_; }
   // Word n, 1-based; the empty text beyond the last word.
   std::string_view word(long n) const {

@@ -134,9 +134,46 @@ bool ledBy(const char* block, size_t i, size_t end, std::string_view p) {
 // The first line in the chunk at base whose text after its leading blanks
 // and tabs begins with a or b: where that text starts, or 64 when there is
 // none. lineStart is where the line under way at the chunk's start began.
-template <typename simd>
+// Two leads, or four (a and b, then c and d).
+template <size_t n>
+struct leadSet {
+  std::string_view word[n];
+};
+
+// Four leads: the last two begin with letters that most text is full of,
+// so a chunk is searched for line starts only when it holds the first
+// three bytes of one of them (reading two bytes past the chunk); each is
+// at least three bytes long.
+// Byte i of either word, at i: the two words' first three bytes mixed,
+// which finds both at once and, rarely, a mix of them.
+template <typename simd, size_t n>
+bool holdsAnyLead(const char* p, const leadSet<n>& l) {
+  if (simd::holdsLead(p, l.word[0][0], l.word[1][0])) return true;
+  if constexpr (n == 4) {
+    const std::string_view &c = l.word[2], &d = l.word[3];
+    return (simd::either(p, c[0], d[0]) & simd::either(p + 1, c[1], d[1]) &
+            simd::either(p + 2, c[2], d[2])) != 0;
+  }
+  return false;
+}
+
+template <typename simd, size_t n>
+mask leadBytes(const char* p, const leadSet<n>& l) {
+  mask m = simd::either(p, l.word[0][0], l.word[1][0]);
+  if constexpr (n == 4) m |= simd::either(p, l.word[2][0], l.word[3][0]);
+  return m;
+}
+
+template <size_t n>
+bool ledByAny(const char* block, size_t i, size_t end, const leadSet<n>& l) {
+  for (std::string_view w : l.word)
+    if (ledBy(block, i, end, w)) return true;
+  return false;
+}
+
+template <typename simd, size_t n>
 int firstLead(const char* block, size_t base, size_t end, size_t lineStart, mask feeds,
-              std::string_view a, std::string_view b) {
+              const leadSet<n>& l) {
   mask blanks = simd::either(block + base, ' ', '\t');
   mask starts = feeds << 1 | (lineStart == base);
   mask carry = lineStart < base && allBlank(block + lineStart, base - lineStart);
@@ -144,32 +181,33 @@ int firstLead(const char* block, size_t base, size_t end, size_t lineStart, mask
   // the run, onto the line's first byte that is no blank.
   mask past = blanks + (starts & blanks) + carry;
   mask firsts = (past | starts) & ~blanks;
-  for (mask leads = firsts & simd::either(block + base, a[0], b[0]); leads; leads &= leads - 1) {
+  for (mask leads = firsts & leadBytes<simd>(block + base, l); leads; leads &= leads - 1) {
     int at = lowest(leads);
-    if (ledBy(block, base + at, end, a) || ledBy(block, base + at, end, b)) return at;
+    if (ledByAny(block, base + at, end, l)) return at;
   }
   return 64;
 }
 
-template <typename simd>
-scanResult pass(const char* block, size_t from, size_t end, std::string_view a, std::string_view b,
-                size_t limit) {
+template <typename simd, size_t n>
+scanResult pass(const char* block, size_t from, size_t end, const leadSet<n>& l, size_t limit) {
   unsigned long lines = 0;
   // The last chunk that held a line feed, and its line feeds: the line under
   // way starts after the last of them, worked out only when needed.
   size_t lastBase = from;
   mask lastFeeds = 0;
   auto lineStart = [&] { return lastFeeds ? lastBase + highest(lastFeeds) + 1 : from; };
-  for (size_t base = from; base + chunk < end; base += chunk) {
+  // Four leads read two bytes past the chunk.
+  constexpr size_t beyond = n == 4 ? 2 : 0;
+  for (size_t base = from; base + chunk + beyond < end; base += chunk) {
     mask feeds = simd::lineFeeds(block + base);
     // Only a line that began more than `limit` bytes back can be too long.
     if (base + chunk - lastBase > limit) {
       size_t start = lineStart();
       if (base + (feeds ? lowest(feeds) + 1 : chunk) - start > limit) return {start, lines};
     }
-    if (simd::holdsLead(block + base, a[0], b[0])) {
+    if (holdsAnyLead<simd>(block + base, l)) {
       size_t start = lineStart();
-      int at = firstLead<simd>(block, base, end, start, feeds, a, b);
+      int at = firstLead<simd>(block, base, end, start, feeds, l);
       if (at < 64) {
         mask startsBefore = feeds << 1 & upTo(at);
         return {startsBefore ? base + highest(startsBefore) : start,
@@ -242,20 +280,33 @@ bool commentsClose(const char* s, size_t n) {
 // Whether a line holding one of the stops (nestingStops) may change the
 // nesting: the nesting reader must see it. A line it need not see holds no
 // brace.
+// A backslash as the line's last byte, before its line feed and any
+// carriage return, continues a directive on the next line.
+bool continues(const char* s, size_t n) {
+  if (n > 0 && s[n - 1] == '\r') --n;
+  return n > 0 && s[n - 1] == '\\';
+}
+
 bool lineMatters(const char* s, size_t n, nestMode mode) {
   if (mode == nestMode::comment) return holdsPair(s, n, '*', '/');
   if (mode == nestMode::rawString) return std::memchr(s, '"', n) != nullptr;
+  if (continues(s, n)) return true;
   unsigned seen = 0;
   for (size_t i = 0; i < n; ++i) {
     unsigned c = classes.of[static_cast<unsigned char>(s[i])];
-    // "na" may begin namespace, R" a raw string.
-    if ((c & pairStart) && i + 1 < n && s[i + 1] == (s[i] == 'n' ? 'a' : '"')) return true;
+    // "namesp" may begin namespace, R" a raw string.
+    if ((c & pairStart) && (s[i] == 'n' ? n - i >= 6 && std::memcmp(s + i, "namesp", 6) == 0
+                                        : i + 1 < n && s[i + 1] == '"'))
+      return true;
     seen |= c;
   }
-  if (seen & hard) return true;
-  if ((seen & (quote | slash)) && (seen & brace)) return true;
+  if ((seen & (hard | quote | slash)) && (seen & brace)) return true;
   return (seen & slash) && ((seen & quote) || !commentsClose(s, n));
 }
+
+// The bytes a short line may be read past its end, to the end of the
+// longest pair it looks for.
+constexpr size_t shortLineReach = 64 + 6;
 
 // The same for a line shorter than 62 bytes that starts at p, read in one
 // window of 64 bytes: most lines that hold a stop are such.
@@ -265,12 +316,19 @@ bool shortLineMatters(const char* p, size_t n, nestMode mode) {
   if (mode == nestMode::comment)
     return (simd::either(p, '*', '*') & simd::either(p + 1, '/', '/') & line) != 0;
   if (mode == nestMode::rawString) return (simd::either(p, '"', '"') & line) != 0;
-  mask pairs = (simd::either(p, 'n', 'n') & simd::either(p + 1, 'a', 'a')) |
-               (simd::either(p, 'R', 'R') & simd::either(p + 1, '"', '"'));
-  if ((pairs | simd::either(p, '#', '\\')) & line) return true;
+  if (continues(p, n)) return true;
+  mask names =
+      simd::either(p, 'n', 'n') & simd::either(p + 1, 'a', 'a') & simd::either(p + 2, 'm', 'm');
+  if (names) {
+    names &= simd::either(p + 3, 'e', 'e') & simd::either(p + 4, 's', 's') &
+             simd::either(p + 5, 'p', 'p');
+  }
+  mask raws = simd::either(p, 'R', 'R') & simd::either(p + 1, '"', '"');
+  if ((names | raws) & line) return true;
   mask quotes = simd::either(p, '"', '\'') & line;
   mask slashes = simd::either(p, '/', '/') & line;
-  if ((quotes | slashes) && (simd::either(p, '{', '}') & line)) return true;
+  mask others = simd::either(p, '#', '\\') & line;
+  if ((quotes | slashes | others) && (simd::either(p, '{', '}') & line)) return true;
   if (!slashes) return false;
   if (quotes) return true;
   mask opens = slashes & simd::either(p + 1, '*', '*');
@@ -311,7 +369,7 @@ scanResult passQuiet(const char* block, size_t from, size_t end, std::string_vie
         at = firstOverdrawn(opens, closes, budget.plain + openUnderWay - closeUnderWay);
     }
     if (simd::holdsLead(p, a[0], b[0]))
-      at = std::min(at, firstLead<simd>(block, base, end, lineStart(), feeds, a, b));
+      at = std::min(at, firstLead<simd>(block, base, end, lineStart(), feeds, leadSet<2>{{a, b}}));
     // Lines with a stop before that: those that may change the nesting
     // stop the pass too.
     for (mask stops = nestingStops<simd>(p) & (at < 64 ? below(at) : ~mask(0)); stops;) {
@@ -326,7 +384,7 @@ scanResult passQuiet(const char* block, size_t from, size_t end, std::string_vie
         break;
       }
       size_t stop = static_cast<size_t>(static_cast<const char*>(lf) - block);
-      bool matters = stop - start < 62 && start + chunk + 2 <= end
+      bool matters = stop - start < 62 && start + shortLineReach <= end
                          ? shortLineMatters<simd>(block + start, stop - start, budget.mode)
                          : lineMatters(block + start, stop - start, budget.mode);
       if (matters) {
@@ -369,10 +427,11 @@ HEXPORT_AVX2 __attribute__((flatten)) scanResult passQuietAvx2(const char* block
 #endif
 
 #if defined(HEXPORT_AVX2)
+template <size_t n>
 HEXPORT_AVX2 __attribute__((flatten)) scanResult passAvx2(const char* block, size_t from,
-                                                          size_t end, std::string_view a,
-                                                          std::string_view b, size_t limit) {
-  return pass<avx2>(block, from, end, a, b, limit);
+                                                          size_t end, const leadSet<n>& l,
+                                                          size_t limit) {
+  return pass<avx2>(block, from, end, l, limit);
 }
 
 bool baselineOnly = false;
@@ -393,16 +452,30 @@ void useBaselineScan(bool baseline) {
 #endif
 }
 
-scanResult passPlainLines(const char* block, size_t from, size_t end, std::string_view a,
-                          std::string_view b, size_t limit) {
+namespace {
+
+template <size_t n>
+scanResult passLed(const char* block, size_t from, size_t end, const leadSet<n>& l, size_t limit) {
 #if defined(HEXPORT_AVX2)
-  if (hasAvx2()) return passAvx2(block, from, end, a, b, limit);
+  if (hasAvx2()) return passAvx2(block, from, end, l, limit);
 #endif
 #if defined(HEXPORT_SIMD)
-  return pass<sse2>(block, from, end, a, b, limit);
+  return pass<sse2>(block, from, end, l, limit);
 #else
-  return pass<portable>(block, from, end, a, b, limit);
+  return pass<portable>(block, from, end, l, limit);
 #endif
+}
+
+}  // namespace
+
+scanResult passPlainLines(const char* block, size_t from, size_t end, std::string_view a,
+                          std::string_view b, size_t limit) {
+  return passLed(block, from, end, leadSet<2>{{a, b}}, limit);
+}
+
+scanResult passPlainLines(const char* block, size_t from, size_t end,
+                          const std::string_view (&leads)[4], size_t limit) {
+  return passLed(block, from, end, leadSet<4>{{leads[0], leads[1], leads[2], leads[3]}}, limit);
 }
 
 scanResult passQuietLines(const char* block, size_t from, size_t end, std::string_view a,

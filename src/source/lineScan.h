@@ -23,6 +23,10 @@ scanResult passPlainLines(const char* block, size_t from, size_t end, std::strin
 // a raw string literal.
 enum class nestMode { code, comment, rawString };
 
+// The same for four leads.
+scanResult passPlainLines(const char* block, size_t from, size_t end,
+                          const std::string_view (&leads)[4], size_t limit);
+
 // Counting the braces of the lines passed over while the nesting of
 // namespaces is followed (-N): plain is how many braces may close before
 // one closes more than the lines so far opened. Outside code no brace

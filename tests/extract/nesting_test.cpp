@@ -113,15 +113,19 @@ std::string randomModule(std::uint64_t seed, const char* const (&lines)[n]) {
 TEST(nesting, bulkPassGivesWhatEveryLineGives) {
   for (std::uint64_t seed = 1; seed <= 60; ++seed) {
     std::string source = randomModule(seed, tangled);
-    for (bool baseline : {false, true}) {
-      useBaselineScan(baseline);
-      outcome bulk = runOn(source, {"-N", "-W", "-L"});
-      followEveryLine(true);
-      outcome single = runOn(source, {"-N", "-W", "-L"});
-      followEveryLine(false);
-      EXPECT_EQ(bulk.err, single.err) << "seed " << seed;
-      EXPECT_EQ(bulk.header, single.header) << "seed " << seed;
-      EXPECT_TRUE(bulk == single) << "seed " << seed;
+    // With -W alone the nesting sleeps until a line begins like a head.
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{"-N", "-W", "-L"}, std::vector<std::string>{"-W"}}) {
+      for (bool baseline : {false, true}) {
+        useBaselineScan(baseline);
+        outcome bulk = runOn(source, options);
+        followEveryLine(true);
+        outcome single = runOn(source, options);
+        followEveryLine(false);
+        EXPECT_EQ(bulk.err, single.err) << "seed " << seed << " " << options.size();
+        EXPECT_EQ(bulk.header, single.header) << "seed " << seed << " " << options.size();
+        EXPECT_TRUE(bulk == single) << "seed " << seed;
+      }
     }
   }
   useBaselineScan(false);
