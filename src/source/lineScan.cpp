@@ -231,14 +231,56 @@ int firstOverdrawn(mask opens, mask closes, long depth) {
   return 64;
 }
 
-// The bytes at which the nesting may change or a brace hide: "/", the
-// quotes, "\\", "#", and the start of "nam". Reads two bytes past the chunk.
+// What the lines of the chunk so far hold of the line under way at its
+// end, for the pairs that a line must not hold.
+struct lineCarry {
+  bool brace = false, other = false, slash = false, quote = false;
+};
+
+// Bit i set from each bit of x up to the next line feed, or to the chunk's
+// end: the borrow of a subtraction runs up to the next set bit of feeds.
+mask toLineEnd(mask x, mask feeds) { return (feeds - x) ^ feeds; }
+
+// Whether a line holds bytes of both kinds.
+mask sharedLines(mask x, mask y, mask feeds) {
+  return (x & toLineEnd(y, feeds)) | (y & toLineEnd(x, feeds));
+}
+
+// The bytes of the chunk whose lines may change the nesting (lineMatters
+// then decides, line by line): "nam" as in namespace, R" as in a raw
+// string, "/*" and "*/", a backslash at a line's end, and a line that
+// holds a brace beside a quote, a slash, "#" or a backslash, or a slash
+// beside a quote. Outside code: "*/", or a quote. Reads two bytes past
+// the chunk. braces are the chunk's "{" and "}".
 template <typename simd>
-mask nestingStops(const char* p) {
+mask nestingStops(const char* p, mask feeds, mask braces, nestMode mode, lineCarry& carry) {
+  mask starsAfter = simd::either(p + 1, '/', '/') & simd::either(p, '*', '*');
+  if (mode == nestMode::comment) return starsAfter;
+  if (mode == nestMode::rawString) return simd::either(p, '"', '"');
+  mask quotes = simd::either(p, '"', '\'');
+  mask slashes = simd::either(p, '/', '/');
+  mask backslashes = simd::either(p, '\\', '\\');
+  mask others = quotes | slashes | backslashes | simd::either(p, '#', '#');
   mask names =
       simd::either(p, 'n', 'n') & simd::either(p + 1, 'a', 'a') & simd::either(p + 2, 'm', 'm');
-  return names | simd::either(p, '/', '"') | simd::either(p, '\'', '\\') |
-         simd::either(p, '#', '#');
+  mask raws = simd::either(p, 'R', 'R') & simd::either(p + 1, '"', '"');
+  mask opens = slashes & simd::either(p + 1, '*', '*');
+  // Before a line feed, or before a carriage return and a line feed, or
+  // where the chunk's end hides which.
+  mask ends = feeds >> 1 | (simd::either(p, '\r', '\r') & feeds >> 1) >> 1 | mask(3) << 62;
+  mask stops = names | raws | opens | starsAfter | (backslashes & ends) |
+               sharedLines(braces, others, feeds) | sharedLines(slashes, quotes, feeds);
+  mask first = feeds ? upTo(lowest(feeds)) : ~mask(0);
+  if ((carry.brace && (others & first)) || (carry.other && (braces & first)) ||
+      (carry.slash && (quotes & first)) || (carry.quote && (slashes & first)))
+    stops |= 1;
+  mask last = feeds ? ~upTo(highest(feeds)) : ~mask(0);
+  if (feeds) carry = {};
+  carry.brace |= (braces & last) != 0;
+  carry.other |= (others & last) != 0;
+  carry.slash |= (slashes & last) != 0;
+  carry.quote |= (quotes & last) != 0;
+  return stops;
 }
 
 bool holdsPair(const char* s, size_t n, char a, char b) {
@@ -352,6 +394,7 @@ scanResult passQuiet(const char* block, size_t from, size_t end, std::string_vie
   auto lineStart = [&] { return lastFeeds ? lastBase + highest(lastFeeds) + 1 : from; };
   long openUnderWay = 0, closeUnderWay = 0;
   bool code = budget.mode == nestMode::code;
+  lineCarry carry;
   for (size_t base = from; base + chunk + 2 <= end; base += chunk) {
     const char* p = block + base;
     mask feeds = simd::lineFeeds(p);
@@ -372,7 +415,8 @@ scanResult passQuiet(const char* block, size_t from, size_t end, std::string_vie
       at = std::min(at, firstLead<simd>(block, base, end, lineStart(), feeds, leadSet<2>{{a, b}}));
     // Lines with a stop before that: those that may change the nesting
     // stop the pass too.
-    for (mask stops = nestingStops<simd>(p) & (at < 64 ? below(at) : ~mask(0)); stops;) {
+    mask stops = nestingStops<simd>(p, feeds, opens | closes, budget.mode, carry);
+    for (stops &= at < 64 ? below(at) : ~mask(0); stops;) {
       int bit = lowest(stops);
       mask before = feeds & below(bit);
       size_t start = before ? base + highest(before) + 1 : lineStart();
