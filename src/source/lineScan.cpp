@@ -261,8 +261,9 @@ mask nestingStops(const char* p, mask feeds, mask braces, nestMode mode, lineCar
   mask slashes = simd::either(p, '/', '/');
   mask backslashes = simd::either(p, '\\', '\\');
   mask others = quotes | slashes | backslashes | simd::either(p, '#', '#');
+  // "nam" as in namespace, "ern" as in extern.
   mask names =
-      simd::either(p, 'n', 'n') & simd::either(p + 1, 'a', 'a') & simd::either(p + 2, 'm', 'm');
+      simd::either(p, 'n', 'e') & simd::either(p + 1, 'a', 'r') & simd::either(p + 2, 'm', 'n');
   mask raws = simd::either(p, 'R', 'R') & simd::either(p + 1, '"', '"');
   mask opens = slashes & simd::either(p + 1, '*', '*');
   // Before a line feed, or before a carriage return and a line feed, or
@@ -329,10 +330,57 @@ bool continues(const char* s, size_t n) {
   return n > 0 && s[n - 1] == '\\';
 }
 
+bool isBraceByte(char c) { return c == '{' || c == '}'; }
+
+// Whether a line holds no brace inside a literal or a comment, opens no
+// comment and no literal that its end does not close, and is no
+// directive: then counting every brace of its bytes is right, and it
+// changes nothing else of the nesting. A quote right after a letter or a
+// digit (1'000, L'x') is taken for a doubt.
+bool plainBraces(const char* s, size_t n) {
+  size_t i = 0;
+  while (i < n && (s[i] == ' ' || s[i] == '\t')) ++i;
+  if (i < n && s[i] == '#') return false;
+  for (; i < n; ++i) {
+    char c = s[i];
+    if (c == '"' || c == '\'') {
+      char before = i > 0 ? s[i - 1] : ' ';
+      bool word = (before >= '0' && before <= '9') || (before >= 'A' && before <= 'Z') ||
+                  (before >= 'a' && before <= 'z') || before == '_' || before == '.' ||
+                  static_cast<unsigned char>(before) >= 0x80;
+      if (c == '\'' && word) return false;
+      for (++i; i < n && s[i] != c; ++i) {
+        if (s[i] == '\\') ++i;
+        else if (isBraceByte(s[i])) return false;
+      }
+      if (i >= n) return false;
+    } else if (c == '/' && i + 1 < n && s[i + 1] == '/') {
+      for (i += 2; i < n; ++i)
+        if (isBraceByte(s[i])) return false;
+      return true;
+    } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+      size_t k = i + 2;
+      for (; k + 1 < n && !(s[k] == '*' && s[k + 1] == '/'); ++k)
+        if (isBraceByte(s[k])) return false;
+      if (k + 1 >= n) return false;
+      i = k + 1;
+    }
+  }
+  return true;
+}
+
+// "extern" on a line, which may begin a linkage block's head.
+bool mayLink(const char* s, size_t n) {
+  for (const char* e = static_cast<const char*>(std::memchr(s, 'e', n)); e;
+       e = static_cast<const char*>(std::memchr(e + 1, 'e', n - static_cast<size_t>(e + 1 - s))))
+    if (s + n - e >= 6 && std::memcmp(e, "extern", 6) == 0) return true;
+  return false;
+}
+
 bool lineMatters(const char* s, size_t n, nestMode mode) {
   if (mode == nestMode::comment) return holdsPair(s, n, '*', '/');
   if (mode == nestMode::rawString) return std::memchr(s, '"', n) != nullptr;
-  if (continues(s, n)) return true;
+  if (continues(s, n) || mayLink(s, n)) return true;
   unsigned seen = 0;
   for (size_t i = 0; i < n; ++i) {
     unsigned c = classes.of[static_cast<unsigned char>(s[i])];
@@ -342,8 +390,8 @@ bool lineMatters(const char* s, size_t n, nestMode mode) {
       return true;
     seen |= c;
   }
-  if ((seen & (hard | quote | slash)) && (seen & brace)) return true;
-  return (seen & slash) && ((seen & quote) || !commentsClose(s, n));
+  if (seen & brace) return (seen & (hard | quote | slash)) && !plainBraces(s, n);
+  return (seen & slash) && ((seen & quote) ? !plainBraces(s, n) : !commentsClose(s, n));
 }
 
 // The bytes a short line may be read past its end, to the end of the
@@ -358,7 +406,7 @@ bool shortLineMatters(const char* p, size_t n, nestMode mode) {
   if (mode == nestMode::comment)
     return (simd::either(p, '*', '*') & simd::either(p + 1, '/', '/') & line) != 0;
   if (mode == nestMode::rawString) return (simd::either(p, '"', '"') & line) != 0;
-  if (continues(p, n)) return true;
+  if (continues(p, n) || mayLink(p, n)) return true;
   mask names =
       simd::either(p, 'n', 'n') & simd::either(p + 1, 'a', 'a') & simd::either(p + 2, 'm', 'm');
   if (names) {
@@ -370,9 +418,9 @@ bool shortLineMatters(const char* p, size_t n, nestMode mode) {
   mask quotes = simd::either(p, '"', '\'') & line;
   mask slashes = simd::either(p, '/', '/') & line;
   mask others = simd::either(p, '#', '\\') & line;
-  if ((quotes | slashes | others) && (simd::either(p, '{', '}') & line)) return true;
+  if ((quotes | slashes | others) && (simd::either(p, '{', '}') & line)) return !plainBraces(p, n);
   if (!slashes) return false;
-  if (quotes) return true;
+  if (quotes) return !plainBraces(p, n);
   mask opens = slashes & simd::either(p + 1, '*', '*');
   if (!opens) return false;
   if (opens & (opens - 1)) return !commentsClose(p, n);

@@ -79,6 +79,11 @@ const char* const tangled[] = {
     "    for (int i = 0; i < count; ++i) total += table[i] * weight;",
     "    if (total > limit) { total = limit; }",
     "        while (node) node = node->next; // walk to the end of the list",
+    "extern \"C\"",
+    "    while (*s != '\\0') { s++; } /* '{' */",
+    "#define BRACE {",
+    "    n = 1'000; if (n) { n = '}'; }",
+    "    p = \"/* {\"; q = '\\''; // }",
     "",
 };
 
