@@ -1,4 +1,4 @@
-# The package: on POSIX a Debian package with both tools and their manual
+# The package: on POSIX a Debian package with the tools and their manual
 # pages; on Windows a ZIP with both executables, the pages as text and the
 # README. cpack installs the whole project, so install rules declared after
 # this file are packed too.

@@ -8,9 +8,12 @@
 // guard lines, a source left byte for byte as it was, and the same result
 // whatever the sizes of the reads from standard input. Every input runs
 // again with -W, which must change nothing but add well-formed warning
-// lines to standard error, and with -N, which must change nothing where
-// the source holds no namespace and otherwise add only its own lines,
-// every level it opens closed.
+// lines to standard error (-Werror: and the status 1 after a warning), with
+// --source-name naming the source by its own name, which must change
+// nothing, with --check, which must find the header it just wrote current,
+// and with -N, which must change nothing where the source holds no
+// namespace and otherwise add only its own lines, every level it opens
+// closed.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -211,8 +214,14 @@ std::string withoutWarnings(std::string_view err) {
   return kept;
 }
 
-// "SRC:LINE: warning: TEXT [KIND]", or "SRC: warning: ..." for the source
-// name itself; the fatal line, if any, comes after every warning.
+// A number of decimal digits that does not begin with 0.
+bool isCount(std::string_view s) {
+  return !s.empty() && s[0] != '0' && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// "SRC:LINE:COL: warning: TEXT [KIND]", or "SRC: warning: ..." for the
+// source name itself; the fatal line, if any, comes after every warning.
+// A column lies within a line of the limit.
 bool warningsWellFormed(const sourceName& n, std::string_view err) {
   std::string label = *n.name && std::strcmp(n.name, "-") != 0 ? n.name : "<stdin>";
   bool fatalSeen = false;
@@ -223,8 +232,11 @@ bool warningsWellFormed(const sourceName& n, std::string_view err) {
     }
     if (fatalSeen || !startsWith(line, label) || line.back() != ']') return false;
     std::string_view place = line.substr(label.size(), line.find(": warning: ") - label.size());
-    if (!place.empty() && (place[0] != ':' || place.size() < 2 ||
-                           place.find_first_not_of("0123456789", 1) != std::string_view::npos))
+    if (place.empty()) continue;
+    size_t colon = place.find(':', 1);
+    if (place[0] != ':' || colon == std::string_view::npos ||
+        !isCount(place.substr(1, colon - 1)) || !isCount(place.substr(colon + 1)) ||
+        place.size() - colon > 5 || std::stoul(std::string(place.substr(colon + 1))) >= 2048)
       return false;
   }
   return true;
@@ -264,6 +276,37 @@ void checkWarnings(const sourceName& n, std::vector<std::string> argv, std::stri
   check(withoutWarnings(warned.err) == plain.err, "-W changes no other diagnostic");
   check(linesEndInCrLf(warned.err) && warningsWellFormed(n, warned.err),
         "warning lines are well formed");
+  argv.back() = "-Werror";
+  runOutcome failing = runOn(n, argv, source, chunk);
+  bool warnedAny = withoutWarnings(warned.err) != warned.err;
+  check(failing.status == (warnedAny ? 1 : warned.status) && failing.out == warned.out &&
+            failing.err == warned.err && failing.header == warned.header,
+        "-Werror is -W with status 1 after a warning");
+}
+
+// Naming the source by its own name changes nothing at all.
+void checkSourceName(const sourceName& n, std::vector<std::string> argv, std::string_view source,
+                     size_t chunk, const runOutcome& plain) {
+  if (!isFile(n)) return;
+  argv.push_back(std::string("--source-name=") + n.name);
+  runOutcome named = runOn(n, argv, source, chunk);
+  check(named.status == plain.status && named.out == plain.out && named.err == plain.err &&
+            named.header == plain.header,
+        "--source-name=SOURCE is the run without it");
+}
+
+// A check against the header that the same run without it just wrote finds
+// it current: the same status and diagnostics, nothing on standard output,
+// and the file as it was.
+void checkCheckMode(const sourceName& n, std::vector<std::string> argv, const runOutcome& plain) {
+  if (!isFile(n) || !std::strchr(n.outname, '.')) return;
+  argv.push_back("--check");
+  memoryInput in("");
+  stringOutput out, err;
+  int status = runHexport(argv, {in, out, err}, environment());
+  check(status == plain.status && out.bytes().empty() && err.bytes() == plain.err,
+        "--check finds the header of the same run current");
+  check(readFile(n.outname) == plain.header, "--check writes nothing");
 }
 
 // A line the header writes itself with -N: 1 for one that opens a level,
@@ -334,8 +377,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   runOutcome plain = runOn(n, argv, source, chunk);
   checkRun(n, plain.status, plain.out, plain.err);
+  checkCheckMode(n, argv, plain);
   checkWarnings(n, argv, source, chunk, plain);
   checkNamespaces(n, argv, source, chunk, plain);
+  checkSourceName(n, argv, source, chunk, plain);
   if (isFile(n)) {
     check(readFile(n.name) == source, "the source is left as it was");
     return 0;

@@ -6,12 +6,15 @@
 
 #include "diagnostics/diagnostics.h"
 #include "extract/extractor.h"
+#include "host/systemError.h"
+#include "output/headerCheck.h"
 #include "output/headerWriter.h"
 #include "setup/commentCopy.h"
 #include "setup/setup.h"
 #include "source/lineReader.h"
 #include "streams/byteOutput.h"
 #include "warnings/warningCheck.h"
+#include "warnings/warningSink.h"
 
 namespace {
 
@@ -27,16 +30,51 @@ bool firstArgumentCheck(std::vector<std::string>& args, diagnostics& diag) {
   return false;
 }
 
-headerTarget targetOf(const runValues& vals) {
-  return {vals.outfile, vals.outname, vals.srcname, vals.compare, vals.hasGuard};
+// --help and --version as the first argument, which the check above
+// refuses otherwise; -1 for any other first argument.
+int answerQuestion(const std::vector<std::string>& args, byteOutput& out, diagnostics& diag) {
+  if (args.empty() || (args[0] != "--help" && args[0] != "--version")) return -1;
+  bufferedOutput standardOutput(out);
+  if (args[0] == "--version") standardOutput.writeLine(versionLine);
+  else
+    for (const char* const* line = usageLines; *line; ++line) standardOutput.writeLine(*line);
+  if (standardOutput.flush()) return 0;
+  diag.reportFatal("error on print", standardOutput.error());
+  return 1;
 }
 
+headerTarget targetOf(const runValues& vals) {
+  return {vals.outfile, vals.outname, vals.srcname, vals.compare, vals.hasGuard, vals.check};
+}
+
+// readFrom is the name the reader opens: the source's, or "-" for bytes
+// handed to it as standard input. rawOutput takes the diff of --check,
+// which is no line of the tool's own.
 struct run {
-  run(const runValues& vals, runStreams io, diagnostics& diag, bufferedOutput& standardOutput)
-      : header(targetOf(vals), standardOutput, diag), in(vals.srcname, io.standardInput, diag) {}
+  run(const runValues& vals, const std::string& readFrom, byteInput& standardInput,
+      diagnostics& diag, bufferedOutput& standardOutput, byteOutput& rawOutput,
+      std::string invocation)
+      : header(targetOf(vals), standardOutput, diag),
+        in(readFrom, standardInput, diag),
+        rawOutput(rawOutput),
+        invocation(std::move(invocation)) {}
   headerWriter header;
   lineReader in;
+  byteOutput& rawOutput;
+  std::string invocation;
 };
+
+// A stale header: one line on standard error, the diff alone on standard
+// output, in patch's form (its own lines end in LF).
+int reportCheck(const runValues& vals, run& r, diagnostics& diag) {
+  const headerCheck& checked = r.header.checked();
+  if (checked.current()) return 0;
+  diag.report(vals.outname + ": not current (run: " + rerunCommand(r.invocation, vals) + ")");
+  std::string diff = checked.differences();
+  if (!r.rawOutput.writeAll(diff.data(), diff.size()))
+    diag.fatal("error on print", lastSystemError());
+  return 1;
+}
 
 int complete(const runValues& vals, run& r, diagnostics& diag, bufferedOutput& standardOutput,
              const environment& env) {
@@ -44,14 +82,16 @@ int complete(const runValues& vals, run& r, diagnostics& diag, bufferedOutput& s
   r.header.finish();
   if (!standardOutput.flush()) diag.fatal("error on print", standardOutput.error());
   diag.flushWarnings();
-  if (vals.compare) runCompareTool(vals.outname, vals.outfile, env);
-  return diag.sourceFailed() ? 1 : 0;
+  if (vals.compare) runCompareTool(vals.outname, vals.outfile, env, diag);
+  int status = vals.check ? reportCheck(vals, r, diag) : 0;
+  bool warningsFail = vals.warningsFail && diag.warningsWritten() > 0;
+  return diag.sourceFailed() || warningsFail ? 1 : status;
 }
 
 int runSteps(const runValues& vals, run& r, diagnostics& diag, bufferedOutput& standardOutput,
-             const environment& env) {
+             const environment& env, warningSink* sink) {
   std::unique_ptr<warningCheck> warnings;
-  if (vals.warnings) warnings.reset(new warningCheck(vals, diag));
+  if (sink) warnings.reset(new warningCheck(vals, *sink));
   writeBanner(vals, standardOutput, diag);
   writePrologue(vals, r.header);
   bool handedOver = copyLeadingComment(r.in, r.header, warnings.get());
@@ -61,18 +101,12 @@ int runSteps(const runValues& vals, run& r, diagnostics& diag, bufferedOutput& s
   return complete(vals, r, diag, standardOutput, env);
 }
 
-}  // namespace
-
-int runHexport(const std::vector<std::string>& argv, runStreams io, const environment& env) {
-  diagnostics diag(argv.empty() ? "hexport" : argv[0], io.standardError);
-  std::vector<std::string> args(argv.empty() ? argv.end() : argv.begin() + 1, argv.end());
-  if (!firstArgumentCheck(args, diag)) return 2;
-  runValues vals = deriveRunValues(args);
-  bufferedOutput standardOutput(io.standardOutput);
-  run r(vals, io, diag, standardOutput);
+// A fatal error ends the run here: the header keeps what was written.
+int guardedRun(const runValues& vals, run& r, diagnostics& diag, bufferedOutput& standardOutput,
+               const environment& env, warningSink* sink) {
   diag.countLinesWith(r.in.lineCounter());
   try {
-    return runSteps(vals, r, diag, standardOutput, env);
+    return runSteps(vals, r, diag, standardOutput, env, sink);
   } catch (const runEnded& ended) {
     r.header.closeAfterFatal();
     standardOutput.flush();
@@ -83,4 +117,34 @@ int runHexport(const std::vector<std::string>& argv, runStreams io, const enviro
     standardOutput.flush();
     return 1;
   }
+}
+
+}  // namespace
+
+int runHexport(const std::vector<std::string>& argv, runStreams io, const environment& env) {
+  diagnostics diag(argv.empty() ? "hexport" : argv[0], io.standardError);
+  std::vector<std::string> args(argv.empty() ? argv.end() : argv.begin() + 1, argv.end());
+  int answered = answerQuestion(args, io.standardOutput, diag);
+  if (answered >= 0) return answered;
+  if (!firstArgumentCheck(args, diag)) return 2;
+  runValues vals = deriveRunValues(args);
+  bufferedOutput standardOutput(io.standardOutput);
+  run r(vals, vals.srcname, io.standardInput, diag, standardOutput, io.standardOutput,
+        argv.empty() ? "hexport" : argv[0]);
+  std::unique_ptr<diagnosticsSink> sink;
+  if (vals.warnings) sink.reset(new diagnosticsSink(diag, sourceLabel(vals)));
+  return guardedRun(vals, r, diag, standardOutput, env, sink.get());
+}
+
+// The header goes to standard output, which keeps nothing: no file is
+// written and no name is refused.
+int checkModule(const std::string& srcname, byteInput& source, warningSink& sink,
+                byteOutput& standardError) {
+  diagnostics diag("hexport", standardError);
+  runValues vals = deriveRunValues({srcname, "-W"});
+  vals.outfile = "-";
+  discardOutput discarded;
+  bufferedOutput standardOutput(discarded);
+  run r(vals, "-", source, diag, standardOutput, discarded, "hexport");
+  return guardedRun(vals, r, diag, standardOutput, environment(), &sink);
 }

@@ -9,6 +9,7 @@
 
 class byteInput;
 class byteOutput;
+class warningSink;
 
 struct runStreams {
   byteInput& standardInput;
@@ -18,3 +19,9 @@ struct runStreams {
 
 // argv holds the invocation name first. Gives the exit status.
 int runHexport(const std::vector<std::string>& argv, runStreams io, const environment& env);
+
+// The check that `hexport SRCNAME -W` runs, the same steps on the bytes of
+// source: the header is thrown away, the warnings go to sink, any other
+// diagnostic to standardError, and the status is the one hexport gives.
+int checkModule(const std::string& srcname, byteInput& source, warningSink& sink,
+                byteOutput& standardError);

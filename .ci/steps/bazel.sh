@@ -202,9 +202,9 @@ B
 cp "$hexport" "$ws/$pkg/hexport-prebuilt"
 
 build "//$pkg:entry_h"
-line=$(grep -a ':3: warning: .*\[split-head\]' "$work/log" | head -n1) || true
+line=$(grep -a ':3:[0-9]*: warning: .*\[split-head\]' "$work/log" | head -n1) || true
 [ -n "$line" ] || { cat "$work/log"; fail "Bazel's output lacks hexport's warning"; }
-real "${line%%:3: warning:*}" "$pkg/entry.c" "the warning"
+real "${line%%:3:*}" "$pkg/entry.c" "the warning"
 echo "bazel.sh: Bazel's output shows hexport's warning"
 
 ! bz build "//$pkg:usebad" >"$work/log" 2>&1 || { cat "$work/log"; fail "a unit that includes bad.h compiled"; }

@@ -10,13 +10,15 @@ trap 'rm -rf "$work"' EXIT
 wanted="usr/bin/hexport
 usr/bin/hexport-header
 usr/bin/hexportcmp
+usr/bin/hexportfix
 usr/share/man/man1/hexport.1
-usr/share/man/man1/hexportcmp.1"
+usr/share/man/man1/hexportcmp.1
+usr/share/man/man1/hexportfix.1"
 
 fail() { echo "package.sh: $*" >&2; exit 1; }
 
 echo "-- manual pages"
-for page in man/hexport.1 man/hexportcmp.1; do
+for page in man/hexport.1 man/hexportcmp.1 man/hexportfix.1; do
   warnings=$(groff -ww -man -z "$page" 2>&1) || fail "groff failed on $page"
   [ -z "$warnings" ] || fail "groff warns on $page: $warnings"
 done
@@ -24,7 +26,7 @@ done
 echo "-- debian package"
 (cd "$build" && cpack -G DEB -B "$work/deb" >/dev/null)
 deb=$(ls "$work"/deb/hexport_*.deb)
-# Exactly the two tools, Meson's step and the tools' pages in bin and man1; other parts of the
+# Exactly the three tools, Meson's step and the tools' pages in bin and man1; other parts of the
 # project may add files elsewhere.
 found=$(dpkg-deb -c "$deb" | awk '{ print $NF }' | sed 's|^\./||' |
   grep -E '^usr/(bin|share/man/man1)/.' | sort)

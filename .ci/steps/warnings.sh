@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # -W on a module that holds one piece of each kind of warning: each warning
-# must name its line and its kind, in the order they are found, and the run
+# must name its line, its column and its kind, in the order they are found, and the run
 # must write the same header and standard output as the run without -W,
 # which writes nothing on standard error. Uses the build/ tree that .ci/run
 # built (BUILD_DIR to use another).
@@ -51,24 +51,25 @@ EXPORT struct open {
 int a;
 EOF
 
+# LINE:COL, worked out by hand from the lines above.
 expected="- line-marker-name
-2 comment-copied
-4 directive
-5 static
-6 not-a-declaration
-7 qualified-name
-8 head-brace
-9 split-head
-11 comment-swallows
-12 initializer-kept
-13 lost-declarators
-14 body-copied
-16 object-defined
-18 swallowed-line
-19 ignored-text
-22 block-object
-26 unterminated
-25 open-conditional"
+2:1 comment-copied
+4:8 directive
+5:8 static
+6:8 not-a-declaration
+7:12 qualified-name
+8:20 head-brace
+9:1 split-head
+11:20 comment-swallows
+12:23 initializer-kept
+13:17 lost-declarators
+14:1 body-copied
+16:1 object-defined
+18:1 swallowed-line
+19:14 ignored-text
+22:1 block-object
+26:1 unterminated
+25:1 open-conditional"
 
 "$hexport" "$source" -L >plain.out 2>plain.err || fail "the run without -W failed"
 cp kinds.h plain.h
@@ -79,13 +80,16 @@ cmp -s plain.h kinds.h || fail "-W changed the header"
 cmp -s plain.out warned.out || fail "-W changed standard output"
 grep -q $'\r$' warned.err || fail "warning lines do not end in CR LF"
 
-# "SRC:LINE: warning: TEXT [KIND]", or "SRC: warning: ..." without a line.
+# "SRC:LINE:COL: warning: TEXT [KIND]", or "SRC: warning: ..." without a
+# line.
 found=$(tr -d '\r' <warned.err | awk -v src="$source" '
   index($0, src) != 1 { print "bad source name: " $0; next }
   {
     rest = substr($0, length(src) + 1)
     line = "-"
-    if (rest ~ /^:[0-9]+: warning: /) { line = rest; sub(/^:/, "", line); sub(/:.*/, "", line) }
+    if (rest ~ /^:[1-9][0-9]*:[1-9][0-9]*: warning: /) {
+      line = rest; sub(/^:/, "", line); sub(/: warning: .*/, "", line)
+    }
     else if (rest !~ /^: warning: /) { print "bad form: " $0; next }
     kind = $NF
     gsub(/[][]/, "", kind)
@@ -112,4 +116,4 @@ wrong=$(tr -d '\r' <warned.err | awk -F'\t' '
   }' kinds.tsv -)
 [ -z "$wrong" ] || fail "warning texts that are not the table's:
 $wrong"
-echo "warnings.sh: $(echo "$expected" | wc -l) warnings, each on its line; header and output unchanged"
+echo "warnings.sh: $(echo "$expected" | wc -l) warnings, each on its line and column; header and output unchanged"

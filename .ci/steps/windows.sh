@@ -26,7 +26,7 @@ cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake >/dev/n
   cmake --build build-windows -j4 >/dev/null
 
 echo "-- executables"
-for exe in hexport.exe hexportcmp.exe; do
+for exe in hexport.exe hexportcmp.exe hexportfix.exe; do
   dlls=$(x86_64-w64-mingw32-objdump -p "$win/$exe" | awk '/DLL Name:/ { print $3 }')
   for dll in $dlls; do
     case ${dll,,} in
@@ -43,8 +43,10 @@ top=hexport-1.0.0-win64
 wanted="$top/README.md
 $top/bin/hexport.exe
 $top/bin/hexportcmp.exe
+$top/bin/hexportfix.exe
 $top/doc/hexport.txt
-$top/doc/hexportcmp.txt"
+$top/doc/hexportcmp.txt
+$top/doc/hexportfix.txt"
 found=$(cmake -E tar tf "$scratch/zip/$top.zip" | grep -v '/$' | sort)
 [ "$found" = "$wanted" ] || fail "zip holds:
 $found"

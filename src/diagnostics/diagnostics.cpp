@@ -47,13 +47,24 @@ namespace {
 constexpr size_t warningBlock = 16 * 1024;
 }
 
-void diagnostics::sourceWarning(std::string_view source, unsigned long line, std::string_view text,
-                                std::string_view kind) {
-  char number[24];
+namespace {
+
+// ":N" written backwards, ending at end; gives where it starts.
+char* placeDigits(char* end, unsigned long n) {
+  for (; n > 0; n /= 10) *--end = static_cast<char>('0' + n % 10);
+  *--end = ':';
+  return end;
+}
+
+}  // namespace
+
+void diagnostics::sourceWarning(std::string_view source, unsigned long line, unsigned long column,
+                                std::string_view text, std::string_view kind) {
+  ++warningsWritten_;
+  char number[48];
   char* end = number + sizeof number;
   char* digits = end;
-  for (unsigned long n = line; n > 0; n /= 10) *--digits = static_cast<char>('0' + n % 10);
-  if (line) *--digits = ':';
+  if (line) digits = placeDigits(placeDigits(end, column), line);
   const std::string_view parts[] = {
       source,        std::string_view(digits, static_cast<size_t>(end - digits)),
       ": warning: ", text,

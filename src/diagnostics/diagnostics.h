@@ -38,14 +38,18 @@ class diagnostics {
   // and leave before anything else is written to standard error, before the
   // compare tool starts and when the run ends, so that their order with
   // everything else stays and a module with many costs few writes.
-  // "SOURCE:LINE: warning: TEXT [KIND]", without ":LINE" when line is 0.
-  void sourceWarning(std::string_view source, unsigned long line, std::string_view text,
-                     std::string_view kind);
+  // "SOURCE:LINE:COL: warning: TEXT [KIND]", without ":LINE:COL" when line
+  // is 0.
+  void sourceWarning(std::string_view source, unsigned long line, unsigned long column,
+                     std::string_view text, std::string_view kind);
   void flushWarnings();
   void usageError(std::string_view argument);
+  // A line of its own form, after every warning held back.
+  void report(std::string_view line) { writeLine(std::string(line)); }
   [[noreturn]] void allocationFailure(int reason);
 
   bool sourceFailed() const { return sourceFailed_; }
+  unsigned long warningsWritten() const { return warningsWritten_; }
 
  private:
   std::string phaseText() const;
@@ -56,6 +60,7 @@ class diagnostics {
   runPhase phase_ = runPhase::setup;
   const unsigned long* linesRead_ = nullptr;
   bool sourceFailed_ = false;
+  unsigned long warningsWritten_ = 0;
   std::string warnings_;
 };
 

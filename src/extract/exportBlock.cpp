@@ -5,6 +5,7 @@
 
 // Copies the lines between "#ifndef EXPORT" and its matching "#endif".
 void extractor::exportBlock() {
+  if (watch_) watch_->lineAsRead(in_);
   header_.writeLine("");
   lineMarker();
   header_.writeLine("");
@@ -20,6 +21,7 @@ void extractor::exportBlock() {
     else if (first == "#endif") --b;
     followBlockLine();
     bool marked = first == "EXPORT";
+    if (marked && watch_) watch_->lineAsRead(in_);
     if (marked) in_.setFirstWord("");
     if (b == 0) return;
     if (watch_) watch_->blockLine(in_, marked, opened);

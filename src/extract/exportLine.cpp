@@ -38,6 +38,7 @@ exportForm formOf(std::string_view second) {
 }  // namespace
 
 void extractor::exportLine() {
+  if (watch_) watch_->lineAsRead(in_);
   header_.writeLine("");
   lineMarker();
   exportForm form = formOf(in_.word(2));

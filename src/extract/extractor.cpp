@@ -171,5 +171,5 @@ void extractor::endNesting() {
 void extractor::lineMarker() {
   if (!vals_.linenum) return;
   scratch_ = "#line " + std::to_string(in_.lineNumber()) + " \"";
-  header_.writeLine(scratch_, vals_.srcname + "\"");
+  header_.writeLine(scratch_, vals_.markerName + "\"");
 }

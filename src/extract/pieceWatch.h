@@ -26,6 +26,10 @@ struct pieceEnd {
 
 class pieceWatch {
  public:
+  // The current line as read, before a handler rewrites its words: each
+  // EXPORT line, marked line of a block and "#ifndef EXPORT" line, so that
+  // a warning can name the column where its problem shows.
+  virtual void lineAsRead(const lineReader& in) = 0;
   // A line of the piece under way, before the handler takes the next.
   virtual void lineDone(exportForm form, const lineReader& in) = 0;
   // The handler is done; the current line is the piece's last, unless

@@ -124,8 +124,35 @@ int update::report(const std::string& text) {
 
 }  // namespace
 
+namespace {
+
+// The project's version, as CMakeLists.txt gives it.
+const char* const versionLine = "hexportcmp 1.0.0";
+const char* const usageLines[] = {
+    "Usage: hexportcmp NAME TEMP",
+    "Puts TEMP in the place of NAME when their bytes differ, and removes TEMP when they",
+    "are equal, so that NAME keeps its timestamp; hexport -C runs it.",
+    "Exit status: 0 done, 1 failed with nothing lost, 2 usage.", nullptr};
+
+// --help and --version alone: with two names, even those two are names.
+int answerQuestion(const std::string& question, byteOutput& standardOutput,
+                   byteOutput& standardError) {
+  bool written = true;
+  if (question == "--version") written = writeLine(standardOutput, versionLine);
+  else
+    for (const char* const* line = usageLines; *line && written; ++line)
+      written = writeLine(standardOutput, *line);
+  if (written) return 0;
+  writeLine(standardError, "hexportcmp: error on print: " + systemErrorText(lastSystemError()));
+  return 1;
+}
+
+}  // namespace
+
 int runHexportcmp(const std::vector<std::string>& argv, byteOutput& standardOutput,
                   byteOutput& standardError) {
+  if (argv.size() == 2 && (argv[1] == "--help" || argv[1] == "--version"))
+    return answerQuestion(argv[1], standardOutput, standardError);
   if (argv.size() != 3) {
     writeLine(standardError, "Usage: hexportcmp NAME TEMP");
     return 2;

@@ -1,6 +1,9 @@
 #include "output/compareUpdate.h"
 
+#include "diagnostics/diagnostics.h"
 #include "host/processStart.h"
+#include "host/selfPath.h"
+#include "host/systemError.h"
 #include "source/text.h"
 
 namespace {
@@ -87,8 +90,32 @@ std::string compareCommand(std::string_view outname, std::string_view outfile,
          quoteForInterpreter(outfile, interpreterSwitch);
 }
 
-void runCompareTool(std::string_view outname, std::string_view outfile, const environment& env) {
+bool commandNotFound(std::string_view interpreterSwitch, unsigned long status) {
+  return status == (interpreterSwitch == "/c" ? 9009ul : 127ul);
+}
+
+namespace {
+
+std::string notUpdated(std::string_view outname, std::string_view outfile) {
+  return quoted("header \"", outname, "\" not updated, the new text is in \"") +
+         std::string(outfile) + "\"";
+}
+
+}  // namespace
+
+// hexportcmp beside hexport is found without any setup, as in a build tree
+// or an unpacked archive; one earlier on PATH goes first.
+void runCompareTool(std::string_view outname, std::string_view outfile, const environment& env,
+                    diagnostics& diag) {
   std::string interpreter = interpreterFor(env);
-  std::string command = compareCommand(outname, outfile, interpreterSwitch(interpreter));
-  runInterpreter(interpreter, interpreterSwitches(interpreter), command);
+  std::string flag = interpreterSwitch(interpreter);
+  std::string command = compareCommand(outname, outfile, flag);
+  interpreterRun run =
+      runInterpreter(interpreter, interpreterSwitches(interpreter), command, executableDirectory());
+  if (!run.started)
+    diag.fatal(notUpdated(outname, outfile) + quoted(": cannot start \"", interpreter), run.error);
+  if (run.exited && commandNotFound(flag, run.status))
+    diag.fatal(notUpdated(outname, outfile) +
+               quoted(": \"", interpreter, "\" found no command hexportcmp (exit status ") +
+               std::to_string(run.status) + ")");
 }

@@ -18,6 +18,15 @@ std::string quoteForInterpreter(std::string_view arg, std::string_view interpret
 std::string compareCommand(std::string_view outname, std::string_view outfile,
                            std::string_view interpreterSwitch);
 
-// Starts the compare tool and waits for it. Its exit code, and a failure to
-// start it, are not the run's business.
-void runCompareTool(std::string_view outname, std::string_view outfile, const environment& env);
+class diagnostics;
+
+// Starts the compare tool and waits for it, with the directory of the
+// running hexport at the end of its PATH. What the compare tool does and
+// returns is its own business; an interpreter that cannot be started, or
+// that finds no such command, is a fatal diagnostic: the header stays as
+// it was and outfile holds the new one.
+void runCompareTool(std::string_view outname, std::string_view outfile, const environment& env,
+                    diagnostics& diag);
+// Whether an interpreter's exit status says that it found no such command:
+// 127 from a POSIX shell, 9009 from cmd.exe.
+bool commandNotFound(std::string_view interpreterSwitch, unsigned long status);

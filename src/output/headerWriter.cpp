@@ -28,6 +28,8 @@ void headerWriter::checkWrite() {
 
 void headerWriter::open() {
   if (!standardOutput_.flush()) diag_.fatal("error on print", standardOutput_.error());
+  if (target_.check && (target_.outfile.empty() || target_.outfile == "-"))
+    diag_.fatal(quoted("cannot check \"", target_.outfile, "\": no header file has that name"));
   if (target_.outfile == "-") {
     stream_ = &standardOutput_;
     return;
@@ -36,6 +38,11 @@ void headerWriter::open() {
   // In compare mode the compare tool later puts the header in place of
   // outname, which must not be the source either.
   if (target_.compare) refuseSourceAsOutput(target_.outname);
+  refuseForeignFile();
+  if (target_.check) {
+    openCheck();
+    return;
+  }
   int fd = createForWriting(target_.outfile);
   if (fd < 0) diag_.fatal(quoted("output file \"", target_.outfile), lastSystemError());
   try {
@@ -54,6 +61,29 @@ void headerWriter::refuseSourceAsOutput(const std::string& name) {
   fileIdentity source, output;
   if (!identityOf(target_.srcname, source) || !identityOf(name, output)) return;
   if (source == output) diag_.fatal(quoted("output file \"", name, "\" is the source file"));
+}
+
+// A name without a dot is no header's: a file of that name belongs to
+// somebody else (other/Makefile would replace ./Makefile). In compare mode
+// not even the temporary file is written.
+void headerWriter::refuseForeignFile() {
+  const std::string& name = target_.outname;
+  if (name == "-" || name.find('.') != std::string::npos) return;
+  fileIdentity existing;
+  if (identityOf(name, existing))
+    diag_.fatal(quoted("output file \"", name,
+                       "\" exists, and a name without \".\" is never written over"));
+}
+
+// The run goes on as it would, its lines compared instead of written.
+void headerWriter::openCheck() {
+  try {
+    check_.reset(new headerCheck(target_.outfile, diag_));
+    fileStream_.reset(new bufferedOutput(*check_));
+  } catch (const std::bad_alloc&) {
+    diag_.allocationFailure(outOfMemoryError);
+  }
+  stream_ = fileStream_.get();
 }
 
 void headerWriter::finish() {

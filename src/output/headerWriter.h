@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "output/headerCheck.h"
 #include "streams/byteOutput.h"
 
 class diagnostics;
+class headerCheck;
 
 // What the writer needs of the run's names and flags.
 struct headerTarget {
@@ -17,6 +19,7 @@ struct headerTarget {
   std::string srcname;  // the module, which no header may replace
   bool compare = false;
   bool closesGuard = false;  // the epilogue ends with "#endif"
+  bool check = false;        // compare with outfile on disk, write nothing
 };
 
 class headerWriter {
@@ -29,10 +32,14 @@ class headerWriter {
   void finish();
   // After a fatal diagnostic: keep what was written, add nothing, close.
   void closeAfterFatal();
+  // With check set, after finish: how the header compares with the file.
+  const headerCheck& checked() const { return *check_; }
 
  private:
   void open();
   void refuseSourceAsOutput(const std::string& name);
+  void refuseForeignFile();
+  void openCheck();
   void checkWrite();
 
   const headerTarget target_;
@@ -40,6 +47,7 @@ class headerWriter {
   diagnostics& diag_;
   bufferedOutput* stream_ = nullptr;
   std::unique_ptr<fdOutput> file_;
+  std::unique_ptr<headerCheck> check_;
   std::unique_ptr<bufferedOutput> fileStream_;
   bool closed_ = false;
 };

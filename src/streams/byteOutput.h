@@ -37,6 +37,12 @@ class stringOutput : public byteOutput {
 };
 
 // Collects lines in a large block and writes them out when it fills. The
+// Takes every byte and keeps none: the header of a run that only checks.
+class discardOutput : public byteOutput {
+ public:
+  bool writeAll(const char*, size_t) override { return true; }
+};
+
 // first failure sticks: nothing more is written and its code is kept.
 class bufferedOutput {
  public:

@@ -81,6 +81,7 @@ class pieceFacts {
   // With its marks, already found.
   void setLastLine(std::string_view line, unsigned marks);
 
+  bool startsInComment() const { return startsInComment_; }
   std::string_view firstLine() const { return lines_ ? first_.view() : lastLine_; }
   std::string_view lastLine() const { return lastLine_; }
   unsigned firstMarks() const;

@@ -1,6 +1,5 @@
 #include "warnings/warningCheck.h"
 
-#include "diagnostics/diagnostics.h"
 #include "extract/extractor.h"
 #include "setup/setup.h"
 #include "source/lineReader.h"
@@ -17,10 +16,6 @@ unsigned factIf(bool holds, unsigned fact) { return holds ? fact : 0; }
 
 // For the pieces that are few: every rule of their form is asked.
 constexpr pieceSketch unsketched{~0u, ~0u, ~0u};
-
-std::string labelOf(const std::string& srcname) {
-  return srcname.empty() || srcname == "-" ? "<stdin>" : srcname;
-}
 
 // 1 for a directive that opens a conditional, -1 for one that closes it.
 int conditionalStep(std::string_view directive) {
@@ -40,12 +35,24 @@ std::string_view rebuiltWord(std::string_view text, long n) {
 
 }  // namespace
 
-warningCheck::warningCheck(const runValues& vals, diagnostics& diag)
-    : diag_(diag), source_(vals.srcname), label_(labelOf(vals.srcname)) {
+warningCheck::warningCheck(const runValues& vals, warningSink& sink)
+    : sink_(sink), source_(vals.markerName) {
   // The same for every piece of the run.
   facts_.source = source_;
   facts_.lineMarkers = vals.linenum;
   report(fresh(pieceForm::sourceName, false), unsketched);
+}
+
+// Only the column of an "#ifndef EXPORT" is needed; it is no blank, since
+// the line's word 1 is "#ifndef".
+void warningCheck::lineAsRead(const lineReader& in) {
+  std::string_view text = in.lineText();
+  if (in.word(1) == "#ifndef") {
+    blockColumn_ = static_cast<size_t>(txt::skipBlanks(text).data() - text.data()) + 1;
+    return;
+  }
+  asRead_.clear();
+  asRead_.append(text);
 }
 
 // A marker-only piece needs the line after the marker, and the marker line
@@ -113,8 +120,9 @@ void warningCheck::pieceStands(const pieceNesting& where) {
              factIf(where.cLinkageMissing, nestingFact::cLinkageMissing);
 }
 
-void warningCheck::nestingLost(unsigned long line, size_t) {
+void warningCheck::nestingLost(unsigned long line, size_t column) {
   fresh(pieceForm::nesting, false).first = line;
+  noted_ = column;  // the brace
   report(facts_, unsketched);
 }
 
@@ -212,13 +220,14 @@ void warningCheck::noteSecond(std::string_view text, unsigned long number) {
   secondLine_ = number;
   std::string_view start = txt::skipBlanks(text);
   secondBlank_ = start.empty();
+  secondColumn_ = static_cast<size_t>(start.data() - text.data()) + 1;
   secondDirective_ = !start.empty() && start[0] == '#';
   conditional_ = secondDirective_ ? conditionalStep(start) : 0;
 }
 
 void warningCheck::trackConditional(bool warned) {
   if (conditional_ > 0) {
-    if (open_.size() < openLimit) open_.push_back({secondLine_, warned});
+    if (open_.size() < openLimit) open_.push_back({secondLine_, secondColumn_, warned});
     else ++deeper_;
   } else if (conditional_ < 0) {
     if (deeper_ > 0) --deeper_;
@@ -244,6 +253,7 @@ void warningCheck::blockLine(const lineReader& in, bool marked, unsigned long op
 void warningCheck::blockUnterminated(unsigned long opened) {
   pieceFacts& p = fresh(pieceForm::block, false);
   p.first = opened;
+  noted_ = blockColumn_;
   p.inputEnded = true;
   report(p, unsketched);
 }
@@ -252,6 +262,7 @@ void warningCheck::inputEnded() {
   for (const openConditional& c : open_) {
     if (c.warned) continue;
     fresh(pieceForm::conditional, false).first = c.line;
+    noted_ = c.column;
     report(facts_, unsketched);
   }
 }
@@ -269,6 +280,7 @@ void warningCheck::lineCopied(std::string_view line, unsigned long number, bool 
 void warningCheck::inputEndedInComment() {
   pieceFacts& p = fresh(pieceForm::leadingComment, false);
   p.first = 1;
+  noted_ = 1;  // its "/*" opens the first line
   p.inputEnded = true;
   report(p, unsketched);
 }
@@ -288,6 +300,32 @@ pieceFacts& warningCheck::fresh(pieceForm form, bool inComment) {
   return p;
 }
 
+// The line a warning names: the line the piece opened on as read, its
+// last line when that is another, or a column noted as the piece came.
+warnedLine warningCheck::lineWarned(const pieceFacts& p, reportedLine line) {
+  warnedLine at;
+  if (line == reportedLine::none) return at;
+  if (p.form == pieceForm::conditional || p.form == pieceForm::block ||
+      p.form == pieceForm::leadingComment || p.form == pieceForm::nesting) {
+    at.noted = noted_;
+  } else if (line == reportedLine::second) {
+    at.noted = secondColumn_;
+  } else if (p.form == pieceForm::commentLine ||
+             (line == reportedLine::last && p.last != p.first)) {
+    at.text = p.lastLine();
+    at.code = p.lastCode();
+    at.lineComment = p.lastComment();
+    at.depth = p.lastDepth();
+  } else {
+    at.text = asRead_.view();
+    columnScanner_.restart(p.startsInComment());
+    lineCode scanned = columnScanner_.scan(at.text);
+    at.code = scanned.code;
+    at.lineComment = scanned.lineComment;
+  }
+  return at;
+}
+
 // Gives whether the piece had a warning.
 bool warningCheck::report(const pieceFacts& p, const pieceSketch& s) {
   const warningKind* kind = firstKind(p, s);
@@ -296,6 +334,7 @@ bool warningCheck::report(const pieceFacts& p, const pieceSketch& s) {
                        : kind->line == reportedLine::second ? p.second
                        : kind->line == reportedLine::last   ? p.last
                                                             : 0;
-  diag_.sourceWarning(label_, line, kind->text, kind->name);
+  size_t column = line ? kind->column(lineWarned(p, kind->line)) : 0;
+  sink_.warned({kind, line, column, p.first});
   return true;
 }

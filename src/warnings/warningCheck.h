@@ -1,7 +1,7 @@
-// The check behind -W. It reads what the export handlers and the leading
-// comment copy take and write, never changes it, and warns on standard
-// error where the header they give will not compile or defines something
-// in every unit that includes it.
+// The check behind -W and hexportfix. It reads what the export handlers and
+// the leading comment copy take and write, never changes it, and hands the
+// sink a warning where the header they give will not compile or defines
+// something in every unit that includes it.
 #pragma once
 
 #include <string>
@@ -9,20 +9,21 @@
 #include <vector>
 
 #include "extract/pieceWatch.h"
+#include "source/lineReader.h"
 #include "setup/commentCopy.h"
 #include "code/codeScan.h"
 #include "warnings/pieceFacts.h"
 #include "warnings/warningKinds.h"
+#include "warnings/warningSink.h"
 
-class diagnostics;
-class lineReader;
 struct runValues;
 
 class warningCheck final : public pieceWatch, public commentCopyWatch {
  public:
   // Warns at once when the source name will not do in a #line marker.
-  warningCheck(const runValues& vals, diagnostics& diag);
+  warningCheck(const runValues& vals, warningSink& sink);
 
+  void lineAsRead(const lineReader& in) override;
   void lineDone(exportForm form, const lineReader& in) override;
   void pieceEnds(exportForm form, pieceEnd end, const lineReader& in) override;
   void blockLine(const lineReader& in, bool marked, unsigned long opened) override;
@@ -42,6 +43,7 @@ class warningCheck final : public pieceWatch, public commentCopyWatch {
   void trackConditional(bool warned);
   pieceFacts& fresh(pieceForm form, bool inComment);
   bool report(const pieceFacts& p, const pieceSketch& s);
+  warnedLine lineWarned(const pieceFacts& p, reportedLine line);
   void markerEnds(unsigned long taken, const lineReader& in);
   void declarationEnds(unsigned long taken, pieceEnd end, const lineReader& in);
   void definitionEnds(unsigned long taken, pieceEnd end, const lineReader& in);
@@ -49,13 +51,18 @@ class warningCheck final : public pieceWatch, public commentCopyWatch {
   void markerLineDone(const lineReader& in);
   static bool linesMatter(exportForm form, std::string_view text);
 
-  diagnostics& diag_;
+  warningSink& sink_;
   const std::string source_;
-  const std::string label_;  // the source as warnings name it
   pieceFacts facts_;
   // Comments open across the lines of a block or of the leading comment.
   codeScanner scanner_;
   unsigned long blockOpened_ = 0;
+  // The last line that lineAsRead showed, and the column of the latest
+  // "#ifndef EXPORT".
+  byteBlock asRead_{lineReader::lineLimit};
+  size_t blockColumn_ = 1;
+  codeScanner columnScanner_;
+  size_t noted_ = 0;  // the column of a piece whose line is not kept
 
   // The piece under way, while it takes further lines.
   unsigned long lines_ = 0;
@@ -66,13 +73,15 @@ class warningCheck final : public pieceWatch, public commentCopyWatch {
   bool markerComment_ = false;
   unsigned long secondLine_ = 0;
   bool secondBlank_ = true, secondDirective_ = false;
-  int conditional_ = 0;   // 1: its second line opens a conditional, -1: closes one
-  unsigned nesting_ = 0;  // nestingFact bits of the piece under way
+  size_t secondColumn_ = 1;  // its first byte that is no blank
+  int conditional_ = 0;      // 1: its second line opens a conditional, -1: closes one
+  unsigned nesting_ = 0;     // nestingFact bits of the piece under way
 
   // The conditionals that marker-only lines exported and no exported
   // #endif closed yet, outermost first.
   struct openConditional {
     unsigned long line;
+    size_t column;
     bool warned;  // its piece has had its warning
   };
   std::vector<openConditional> open_;

@@ -9,6 +9,7 @@
 #include "code/codeScan.h"
 
 using txt::findAny;
+using txt::isNameByte;
 using txt::leadingName;
 using txt::startsWith;
 using txt::trimEnd;
@@ -197,6 +198,81 @@ bool outsideNamespace(const pieceFacts& p) {
          declaresFunction(p);
 }
 
+// --- the columns, one rule per kind ---------------------------------------
+// Each reads the line the warning names as read, where the handlers' own
+// rewriting of the words has not happened; it may differ from what the
+// rule saw in its blanks only.
+
+// The mark, or the first byte of code, or the column the check noted.
+size_t firstByte(const warnedLine& at) {
+  if (at.noted) return at.noted;
+  std::string_view code = txt::skipBlanks(at.code);
+  return code.empty() ? 1 : static_cast<size_t>(code.data() - at.code.data()) + 1;
+}
+
+// Where a view of the code starts; the first byte when it is empty.
+size_t columnAt(const warnedLine& at, std::string_view within) {
+  if (within.empty() || within.data() < at.code.data()) return firstByte(at);
+  return static_cast<size_t>(within.data() - at.code.data()) + 1;
+}
+
+size_t offsetColumn(const warnedLine& at, size_t offset) {
+  return offset < at.code.size() ? offset + 1 : firstByte(at);
+}
+
+size_t noColumn(const warnedLine&) { return 0; }
+
+size_t secondWord(const warnedLine& at) { return columnAt(at, txt::wordOf(at.code, 2)); }
+
+size_t staticWord(const warnedLine& at) {
+  std::string_view head = at.code.substr(0, findAny(at.code, "(=;"));
+  for (size_t w = head.find("static"); w != npos; w = head.find("static", w + 1))
+    if ((w == 0 || !isNameByte(head[w - 1])) && startsWithWord(head.substr(w), "static"))
+      return w + 1;
+  return firstByte(at);
+}
+
+size_t qualifiedNameColumn(const warnedLine& at) {
+  size_t paren = at.code.find('(');
+  return paren == npos ? firstByte(at) : columnAt(at, nameBefore(at.code, paren));
+}
+
+size_t outerBrace(const warnedLine& at) {
+  long depth = at.depth;
+  for (size_t i = 0; i < at.code.size(); ++i) {
+    if (at.code[i] == '{' && depth <= 0) return i + 1;
+    depth += bracketStep(at.code[i]);
+  }
+  return firstByte(at);
+}
+
+size_t lineComment(const warnedLine& at) { return offsetColumn(at, at.lineComment); }
+
+size_t initializerColumn(const warnedLine& at) {
+  size_t paren = at.code.rfind(')');
+  size_t from = paren == npos ? 0 : paren + 1;
+  size_t eq = firstInitializer(at.code.substr(from));
+  return eq == npos ? firstByte(at) : from + eq + 1;
+}
+
+// The "," outside brackets after the first "=".
+size_t declaratorComma(const warnedLine& at) {
+  size_t eq = at.code.find('=');
+  long depth = at.depth;
+  for (size_t i = 0; i < at.code.size(); ++i) {
+    depth += bracketStep(at.code[i]);
+    if (eq != npos && i > eq && at.code[i] == ',' && depth <= 0) return i + 1;
+  }
+  return firstByte(at);
+}
+
+// The first code after the mark and its comment.
+size_t textAfterComment(const warnedLine& at) {
+  std::string_view afterMark = txt::skipBlanks(at.code);
+  afterMark.remove_prefix(leadingName(afterMark).size());
+  return columnAt(at, txt::skipBlanks(afterMark));
+}
+
 constexpr unsigned bit(form f) { return 1u << static_cast<unsigned>(f); }
 constexpr unsigned declaration = bit(form::declaration);
 constexpr unsigned definition = bit(form::definition);
@@ -219,76 +295,84 @@ using line = reportedLine;
 constexpr warningKind kinds[] = {
     {"directive",
      "the header gets \"extern\" before the directive; put EXPORT alone on the line above it",
-     line::first, declaration, byteMark::hash, 0, 0, directive},
+     line::first, declaration, byteMark::hash, 0, 0, directive, secondWord, directiveToNextLine},
     {"static",
      "the header gets \"extern static\", which no compiler takes; drop \"static\" or the mark",
-     line::first, declaration, byteMark::ic, 0, 0, staticDeclaration},
+     line::first, declaration, byteMark::ic, 0, 0, staticDeclaration, staticWord, nullptr},
     {"not-a-declaration",
      "the header gets \"extern\" before what is no declaration; mark declarations only, with any "
      "attribute after the name",
-     line::first, declaration, 0, 0, sketchFact::maybeNoDeclaration, notADeclaration},
+     line::first, declaration, 0, 0, sketchFact::maybeNoDeclaration, notADeclaration, secondWord,
+     nullptr},
     {"qualified-name",
      "the header gets an extern member definition, which is not C++; mark the member's declaration "
      "in its class instead",
-     line::first, declaration, byteMark::colon, 0, 0, qualifiedName},
+     line::first, declaration, byteMark::colon, 0, 0, qualifiedName, qualifiedNameColumn, dropMark},
     {"head-brace",
      "the header gets the body's \"{\" before the added \";\"; put the \"{\" on a line of its own",
-     line::last, declaration, 0, byteMark::openBrace, sketchFact::closed, headBrace},
+     line::last, declaration, 0, byteMark::openBrace, sketchFact::closed, headBrace, outerBrace,
+     braceToNextLine},
     {"split-head",
      "the header gets \"extern\" and the type, but not the name on the next line; keep the name on "
      "the EXPORT line",
-     line::first, declaration, 0, 0, sketchFact::headMayLack, splitHead},
+     line::first, declaration, 0, 0, sketchFact::headMayLack, splitHead, firstByte, joinHead},
     {"comment-swallows",
      "the added \";\" lands in the \"//\" comment; put the comment on a line of its own",
-     line::last, declaration, 0, byteMark::slash, sketchFact::closed, commentSwallows},
+     line::last, declaration, 0, byteMark::slash, sketchFact::closed, commentSwallows, lineComment,
+     commentAbovePiece},
     {"initializer-kept",
      "the header keeps the initializer, which makes the extern a definition; write the head on one "
      "line, with no \"operator\" in its name",
-     line::last, declaration, 0, byteMark::equals, sketchFact::writtenWhole, initializerKept},
+     line::last, declaration, 0, byteMark::equals, sketchFact::writtenWhole, initializerKept,
+     initializerColumn, nullptr},
     {"lost-declarators",
      "only the first name reaches the header; export each name on a line of its own", line::last,
-     declaration, 0, byteMark::equals | byteMark::comma, sketchFact::closed, lostDeclarators},
+     declaration, 0, byteMark::equals | byteMark::comma, sketchFact::closed, lostDeclarators,
+     declaratorComma, nullptr},
     {"body-copied",
      "the body is copied into the header and defined again in every unit that includes it; write "
      "\"EXPORT extern\" to export the declaration only",
-     line::first, definition, 0, 0, sketchFact::linesMatter | sketchFact::parenAndBrace,
-     bodyCopied},
+     line::first, definition, 0, 0, sketchFact::linesMatter | sketchFact::parenAndBrace, bodyCopied,
+     firstByte, externAfterMark},
     {"object-defined",
      "the header defines the object in every unit that includes it; export the type alone and "
      "declare the object with \"EXPORT extern\"",
      line::first, definition, 0, 0, sketchFact::linesMatter | sketchFact::objectMayFollow,
-     objectDefined},
+     objectDefined, firstByte, nullptr},
     {"swallowed-line",
      "the marker on the line before takes this line, which is no directive, and the header gets "
      "nothing of it; mark this line itself",
-     line::second, markerOnly, 0, 0, sketchFact::secondTaken, swallowedLine},
+     line::second, markerOnly, 0, 0, sketchFact::secondTaken, swallowedLine, firstByte,
+     joinMarkToLine},
     {"ignored-text",
      "the text after the comment of a marker line is ignored; put it on a line of its own",
-     line::first, markerOnly, 0, 0, sketchFact::commentAfterMark, ignoredText},
+     line::first, markerOnly, 0, 0, sketchFact::commentAfterMark, ignoredText, textAfterComment,
+     commentToLineEnd},
     {"open-conditional",
      "the header's own closing #endif closes this conditional; export its #endif too", line::first,
-     bit(form::conditional), 0, 0, 0, openConditional},
+     bit(form::conditional), 0, 0, 0, openConditional, firstByte, nullptr},
     {"block-object",
      "inside \"#ifndef EXPORT\" the mark is dropped and the header defines the object; write "
      "\"extern\" in front of it",
-     line::first, bit(form::blockLine), byteMark::semicolon, 0, 0, blockObject},
+     line::first, bit(form::blockLine), byteMark::semicolon, 0, 0, blockObject, firstByte,
+     externAfterMark},
     {"comment-copied",
      "the leading comment copy takes this line for its \"//\" and the header gets its code; end "
      "the leading comment with a blank line",
-     line::first, bit(form::commentLine), 0, 0, 0, commentCopied},
+     line::first, bit(form::commentLine), 0, 0, 0, commentCopied, firstByte, blankLineBefore},
     {"unterminated", "input ends before this is closed and the header stops there; close it",
      line::first, declaration | definition | bit(form::block) | bit(form::leadingComment), 0, 0,
-     sketchFact::inputEnded, unterminated},
+     sketchFact::inputEnded, unterminated, firstByte, nullptr},
     {"line-marker-name",
      "compilers read a backslash or a double quote in a #line name as an escape; name the source "
      "with \"/\" and without quotes",
-     line::none, bit(form::sourceName), 0, 0, 0, lineMarkerName},
+     line::none, bit(form::sourceName), 0, 0, 0, lineMarkerName, noColumn, nullptr},
     {"namespace",
      "the header does not stand in the namespaces or the extern \"C\" block this stands in, or "
      "cannot (an anonymous namespace, a brace that closes nothing, a namespace open at the end); "
      "run with -N, and export nothing of an anonymous namespace",
      line::first, declaration | definition | bit(form::nesting), 0, 0, sketchFact::nestingMissed,
-     outsideNamespace},
+     outsideNamespace, firstByte, nullptr},
 };
 
 static_assert(byteMark::ic < 0x10000, "marks that do not fit in their place of a packed word");

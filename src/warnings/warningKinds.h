@@ -7,8 +7,19 @@
 
 #include "warnings/pieceFacts.h"
 #include "warnings/pieceSketch.h"
+#include "warnings/warningFixes.h"
 
 enum class reportedLine { first, second, last, none };
+
+// The line a warning names, as read, for the column rules, which are asked
+// only once a piece warns.
+struct warnedLine {
+  std::string_view text;  // as read; empty where the check noted the column itself
+  std::string_view code;  // its code
+  size_t lineComment = std::string_view::npos;  // where its "//" comment starts
+  long depth = 0;                               // brackets open where it starts
+  size_t noted = 0;  // the column the check noted as the piece came, or 0
+};
 
 struct warningKind {
   std::string_view name;
@@ -19,6 +30,11 @@ struct warningKind {
   // marks of its first line, of its last line, and sketch facts.
   unsigned firstNeeds, lastNeeds, factsNeeded;
   bool (*applies)(const pieceFacts& p);
+  // The 1-based byte column where the problem shows in that line; 0 for a
+  // kind reported without a line.
+  size_t (*column)(const warnedLine& at);
+  // The edits that hexportfix makes for it (warningFixes.h), or nullptr.
+  warningFix fix;
 };
 
 // Every kind, in the table's order: the one list of them, which the

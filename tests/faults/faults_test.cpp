@@ -466,20 +466,23 @@ std::vector<std::string> stubEnvironment(const scratch& dir) {
 }
 
 // Whatever happens to the compare tool, the header it would replace keeps
-// its bytes: only the temporary file is written.
+// its bytes: only the temporary file is written. A run that could not hand
+// the header over says so and fails; what a compare tool that ran does and
+// returns stays its own business.
 TEST(faults, compareModeKeepsTheOldHeader) {
   struct compareCase {
     const char* name;
-    int stub;  // -1: no compare tool at all
+    int stub;  // -1: no compare tool at all, not even beside hexport
     std::string source;
     bool toolRuns;
     int status;
+    bool reported;  // hexport itself writes a line
   };
   const compareCase cases[] = {
-      {"no compare tool", -1, "EXPORT int v1;\n", false, 0},
-      {"compare tool fails", 3, "EXPORT int v1;\n", true, 0},
-      {"run ends in a fatal error", 0, "EXPORT int v1;\n" + std::string(3000, 'x') + "\n", false,
-       1},
+      {"no compare tool", -1, "EXPORT int v1;\n", false, 1, true},
+      {"compare tool fails", 3, "EXPORT int v1;\n", true, 0, false},
+      {"run ends in a fatal error", 0, "EXPORT int v1;\n" + std::string(3000, 'x') + "\n", false, 1,
+       true},
   };
   for (const compareCase& cc : cases) {
     SCOPED_TRACE(cc.name);
@@ -491,6 +494,7 @@ TEST(faults, compareModeKeepsTheOldHeader) {
     tree before = snapshot(dir);
     childPlan plan = toolRun(dir, {"x.c", "-C"});
     plan.environment = stubEnvironment(dir);
+    if (cc.stub < 0) plan.program = copyOfTool(dir);
     childOutcome o = runChild(plan);
     EXPECT_EQ(o.status, cc.status);
     EXPECT_EQ(readFile(dir.at("x.h")), old);
@@ -498,7 +502,7 @@ TEST(faults, compareModeKeepsTheOldHeader) {
     after.erase("x.h$$");
     EXPECT_EQ(after, before);
     EXPECT_EQ(exists(dir.aux() + "/record"), cc.toolRuns);
-    EXPECT_EQ(o.err.find("hexport: ") == 0, !cc.toolRuns && cc.stub >= 0);
+    EXPECT_EQ(o.err.find("hexport: line 0 (") != std::string::npos, cc.reported) << o.err;
   }
 }
 

@@ -163,6 +163,8 @@ void expectWindowsStderr(const goldenCase& c, const std::string& got) {
     std::string line = want[i];
     if (line.rfind("hexport: ", 0) == 0) line = invocation + line.substr(7);
     if (line == "Usage: hexport\r") line = "Usage: " + invocation + "\r";
+    size_t rerun = line.find(": not current (run: hexport ");
+    if (rerun != std::string::npos) line.replace(rerun + 20, 7, invocation);
     std::string reason = i < reasons.size() ? reasons[i] : "";
     if (reason.empty()) {
       EXPECT_EQ(lines[i], line);
@@ -202,10 +204,16 @@ bool isWarningLine(const std::string& line) {
   return false;
 }
 
+// The line of a stale --check names the command to rerun, which holds the
+// warning options where they were given; it is compared as a form only.
+bool isRerunLine(const std::string& line) {
+  return line.find(": not current (run: ") != std::string::npos;
+}
+
 std::string withoutWarningLines(const std::string& err) {
   std::string kept;
   for (const std::string& line : linesOf(err))
-    if (!isWarningLine(line)) kept += line + "\n";
+    if (!isWarningLine(line)) kept += isRerunLine(line) ? "(rerun line)\n" : line + "\n";
   return kept;
 }
 
@@ -255,9 +263,11 @@ TEST_P(golden, matchesExpectedBytes) {
   if (plainArgs.size() != args.size()) {
     scratchWork plainScratch(c, "-plain");
     childOutcome plain = runTool(c, plainScratch.work, plainArgs);
-    EXPECT_EQ(plain.status, got.status);
+    // -Werror alone changes the status.
+    std::string plainStatus = readIfPresent(c.dir / "plain-status");
+    EXPECT_EQ(plain.status, plainStatus.empty() ? got.status : std::stoi(plainStatus));
     EXPECT_EQ(plain.out, got.out);
-    EXPECT_EQ(plain.err, withoutWarningLines(got.err));
+    EXPECT_EQ(withoutWarningLines(plain.err), withoutWarningLines(got.err));
     EXPECT_EQ(snapshot(plainScratch.work), snapshot(work));
   }
 }
@@ -285,7 +295,10 @@ TEST_P(golden, sameWithNamespaces) {
   childOutcome got = runTool(c, scratch.work, args);
   EXPECT_EQ(got.status, plain.status);
   EXPECT_EQ(got.out, plain.out);
-  EXPECT_EQ(got.err, plain.err);
+  // --check names the options of the run to make in its message.
+  std::string err = got.err;
+  for (size_t at; (at = err.find(" -N)")) != std::string::npos;) err.erase(at, 3);
+  EXPECT_EQ(err, plain.err);
   EXPECT_EQ(snapshot(scratch.work), snapshot(plainScratch.work));
 }
 

@@ -74,10 +74,12 @@ def reasons(stderr):
 
 def case(name, args, files=None, stdin=None, env=None, expected=None,
          stdout=None, stderr=(), status=0, limits=None, stdout_to=None, posix_only=None,
-         namespaces=False):
+         programs=(), plain_status=None, namespaces=False):
     """posix_only: why the case cannot run on Windows; the runner skips it
-    there. namespaces: pieces stand in namespaces, so that the run with -N
-    added differs."""
+    there. programs: the files that are executable. plain_status: the
+    status of the run without its warning options, when it differs.
+    namespaces: pieces stand in namespaces, so that the run with -N added
+    differs."""
     d = os.path.join(CASES, "g-" + name)
     shutil.rmtree(d, ignore_errors=True)
     os.makedirs(d)
@@ -96,6 +98,8 @@ def case(name, args, files=None, stdin=None, env=None, expected=None,
             put(os.path.join("files", rel, ".keep"), b"")
         else:
             put(os.path.join("files", rel), data)
+    for rel in programs:
+        os.chmod(os.path.join(d, "files", rel), 0o755)
     for rel, lines in (expected or {}).items():
         put(os.path.join("expected", rel), lines if isinstance(lines, bytes) else stored(lines))
     if stdin is not None:
@@ -104,7 +108,7 @@ def case(name, args, files=None, stdin=None, env=None, expected=None,
         put("env", "".join(e + "\n" for e in env))
     if stdout is None:
         stdout = progress(args[0], "?")
-    put("stdout", stored(stdout))
+    put("stdout", stdout if isinstance(stdout, bytes) else stored(stdout))
     if stderr:
         put("stderr", stored(stderr))
         if any(reasons(stderr)):
@@ -118,6 +122,8 @@ def case(name, args, files=None, stdin=None, env=None, expected=None,
         put("posix-only", posix_only + "\n")
     if namespaces:
         put("uses-namespaces", "")
+    if plain_status is not None:
+        put("plain-status", "%d\n" % plain_status)
 
 
 # --- command line, output names and guard -------------------------------
@@ -528,9 +534,11 @@ case("directive-continued-at-end", ["e.c", "-L"], files={"e.c": source(["int a;"
 # same files, standard output and status, and standard error without the
 # warning lines.
 
-def warning(src, line, kind):
+def warning(src, line, col, kind):
+    """col: the 1-based byte column where the problem shows, in the line as
+    read."""
     warned.add(kind)
-    place = src if line is None else "%s:%d" % (src, line)
+    place = src if line is None else "%s:%d:%d" % (src, line, col)
     return "%s: warning: %s [%s]" % (place, WARNING_TEXT[kind], kind)
 
 
@@ -576,15 +584,15 @@ case("warnings-declarations", ["decls.c", "-W"], files={"decls.c": source([
     "", "extern int a ;",
     "", "extern int c, d;",
 ] + EPILOGUE}, stdout=progress("decls.c", "decls.h"), stderr=[
-    warning("decls.c", 2, "directive"),
-    warning("decls.c", 5, "static"),
-    warning("decls.c", 7, "not-a-declaration"),
-    warning("decls.c", 9, "qualified-name"),
-    warning("decls.c", 11, "head-brace"),
-    warning("decls.c", 13, "split-head"),
-    warning("decls.c", 16, "comment-swallows"),
-    warning("decls.c", 18, "initializer-kept"),
-    warning("decls.c", 20, "lost-declarators"),
+    warning("decls.c", 2, 8, "directive"),
+    warning("decls.c", 5, 8, "static"),
+    warning("decls.c", 7, 8, "not-a-declaration"),
+    warning("decls.c", 9, 12, "qualified-name"),
+    warning("decls.c", 11, 20, "head-brace"),
+    warning("decls.c", 13, 1, "split-head"),
+    warning("decls.c", 16, 20, "comment-swallows"),
+    warning("decls.c", 18, 23, "initializer-kept"),
+    warning("decls.c", 20, 17, "lost-declarators"),
 ])
 
 case("warnings-definitions", ["defs.c", "-w"], files={"defs.c": source([
@@ -616,11 +624,11 @@ case("warnings-definitions", ["defs.c", "-w"], files={"defs.c": source([
     "", " struct s { int a; } s_default;",
     "", " class C { void f() { } };",
 ] + EPILOGUE}, stdout=progress("defs.c", "defs.h"), stderr=[
-    warning("defs.c", 2, "body-copied"),
-    warning("defs.c", 7, "object-defined"),
-    warning("defs.c", 11, "object-defined"),
-    warning("defs.c", 13, "object-defined"),
-    warning("defs.c", 15, "object-defined"),
+    warning("defs.c", 2, 1, "body-copied"),
+    warning("defs.c", 7, 1, "object-defined"),
+    warning("defs.c", 11, 1, "object-defined"),
+    warning("defs.c", 13, 1, "object-defined"),
+    warning("defs.c", 15, 1, "object-defined"),
 ])
 
 case("warnings-const-in-cpp", ["util.cpp", "-Wall"], files={"util.cpp": source([
@@ -632,7 +640,7 @@ case("warnings-const-in-cpp", ["util.cpp", "-Wall"], files={"util.cpp": source([
     "", ' const char *greeting = "hi";',
     "", ' const char *const motto = "x";',
 ] + EPILOGUE}, stdout=progress("util.cpp", "util.h"),
-    stderr=[warning("util.cpp", 2, "object-defined")])
+    stderr=[warning("util.cpp", 2, 1, "object-defined")])
 
 case("warnings-markers", ["mk.c", "-L", "-W"], files={"mk.c": source([
     "int first;",
@@ -662,9 +670,9 @@ case("warnings-markers", ["mk.c", "-L", "-W"], files={"mk.c": source([
     "", '#line 14 "mk.c"', "", "#endif",
     "", '#line 16 "mk.c"', "",
 ] + EPILOGUE}, stdout=progress("mk.c", "mk.h"), stderr=[
-    warning("mk.c", 3, "swallowed-line"),
-    warning("mk.c", 6, "ignored-text"),
-    warning("mk.c", 11, "open-conditional"),
+    warning("mk.c", 3, 1, "swallowed-line"),
+    warning("mk.c", 6, 14, "ignored-text"),
+    warning("mk.c", 11, 1, "open-conditional"),
 ])
 
 case("warnings-blocks", ["blk.c", "-W"], files={"blk.c": source([
@@ -681,8 +689,8 @@ case("warnings-blocks", ["blk.c", "-W"], files={"blk.c": source([
     "", "", " int x;", " extern int y;", "#define B 1",
     "", "", " int f(void);", "int z;",
 ] + EPILOGUE}, stdout=progress("blk.c", "blk.h"), stderr=[
-    warning("blk.c", 3, "block-object"),
-    warning("blk.c", 7, "unterminated"),
+    warning("blk.c", 3, 1, "block-object"),
+    warning("blk.c", 7, 1, "unterminated"),
 ])
 
 case("warnings-leading-comment", ["cmt.c", "-W"], files={"cmt.c": source([
@@ -701,40 +709,40 @@ case("warnings-leading-comment", ["cmt.c", "-W"], files={"cmt.c": source([
     "EXPORT int count; // n",
     "", "extern int z;",
 ] + EPILOGUE}, stdout=progress("cmt.c", "cmt.h"), stderr=[
-    warning("cmt.c", 3, "comment-copied"),
-    warning("cmt.c", 5, "comment-copied"),
+    warning("cmt.c", 3, 1, "comment-copied"),
+    warning("cmt.c", 5, 1, "comment-copied"),
 ])
 
 case("warnings-unterminated-comment", ["open.c", "-W"], files={"open.c": source(["/* open.c", " * more"])},
      expected={"open.h": guard("OPEN_H") + ["/* open.h", " * more"] + EPILOGUE},
-     stdout=progress("open.c", "open.h"), stderr=[warning("open.c", 1, "unterminated")])
+     stdout=progress("open.c", "open.h"), stderr=[warning("open.c", 1, 1, "unterminated")])
 
 case("warnings-unterminated-declaration", ["d.c", "-W"],
      files={"d.c": source(["int a;", "EXPORT int f(int a,", "  int b"])},
      expected={"d.h": guard("D_H") + ["", "extern int f(int a,", "  int b"] + EPILOGUE},
-     stdout=progress("d.c", "d.h"), stderr=[warning("d.c", 2, "unterminated")])
+     stdout=progress("d.c", "d.h"), stderr=[warning("d.c", 2, 1, "unterminated")])
 
 case("warnings-unterminated-definition", ["o.c", "-W"],
      files={"o.c": source(["int a;", "EXPORT struct open {", "int a;"])},
      expected={"o.h": guard("O_H") + ["", " struct open {", "int a;"] + EPILOGUE},
-     stdout=progress("o.c", "o.h"), stderr=[warning("o.c", 2, "unterminated")])
+     stdout=progress("o.c", "o.h"), stderr=[warning("o.c", 2, 1, "unterminated")])
 
 case("warnings-line-marker-name", ["src\\io.c", "-L", "-C", "-W"], env=["SHELL=/bin/true"],
      files={"src\\io.c": source(["EXPORT int f(void) {"])},
      expected={"io.h$$": guard("IO_H") + ["", '#line 1 "src\\io.c"', "extern int f(void) {;"] + EPILOGUE},
      stdout=progress("src\\io.c", "io.h"), stderr=[
-         warning("src\\io.c", None, "line-marker-name"),
-         warning("src\\io.c", 1, "head-brace"),
+         warning("src\\io.c", None, None, "line-marker-name"),
+         warning("src\\io.c", 1, 20, "head-brace"),
      ])
 
 case("warnings-stdin", ["-", "-W"], stdin=source(["EXPORT #define X 1", "EXPORT int ok;"]),
      stdout=progress("-", "-") + ["", "extern #define X 1;", "", "extern int ok;", ""],
-     stderr=[warning("<stdin>", 1, "directive")])
+     stderr=[warning("<stdin>", 1, 8, "directive")])
 
 case("warnings-then-fatal", ["f.c", "-W"], files={"f.c": source(["EXPORT int f(void) {", "int b\0;"])},
      expected={"f.h": guard("F_H") + ["", "extern int f(void) {;"]},
      stdout=progress("f.c", "f.h"), stderr=[
-         warning("f.c", 1, "head-brace"),
+         warning("f.c", 1, 20, "head-brace"),
          "hexport: line 0 (NR=1): file is binary",
      ], status=1)
 
@@ -832,7 +840,7 @@ case("namespaces-interleaved", ["m.cpp", "-N", "-W"], files={"m.cpp": source([
     'extern "C++" {',
     "", "extern int cpp_api(void);",
     "}",
-] + EPILOGUE}, stdout=progress("m.cpp", "m.h"), stderr=[warning("m.cpp", 19, "namespace")])
+] + EPILOGUE}, stdout=progress("m.cpp", "m.h"), stderr=[warning("m.cpp", 19, 1, "namespace")])
 
 # An #ifndef EXPORT block and a local include inside a namespace stand in
 # it too; a namespace that blocks opened in the header (the way round
@@ -897,7 +905,7 @@ case("namespaces-lost", ["m.cpp", "-N", "-W"], files={"m.cpp": source([
     "", "extern int fa(void);",
     "}",
 ] + EPILOGUE}, stdout=progress("m.cpp", "m.h"),
-    stderr=[warning("m.cpp", 2, "namespace"), warning("m.cpp", 3, "namespace")])
+    stderr=[warning("m.cpp", 2, 1, "namespace"), warning("m.cpp", 3, 13, "namespace")])
 
 # Without -N: a declaration or a definition inside a named namespace, and
 # a function declaration inside extern "C" of a C++ source, warn; a
@@ -950,10 +958,10 @@ case("warnings-namespace", ["geo.cpp", "-W"], files={"geo.cpp": source([
     "", "extern int global(void);",
     "", "extern int global2(void);",
 ] + EPILOGUE}, stdout=progress("geo.cpp", "geo.h"), stderr=[
-    warning("geo.cpp", 3, "namespace"),
-    warning("geo.cpp", 4, "namespace"),
-    warning("geo.cpp", 9, "namespace"),
-    warning("geo.cpp", 26, "namespace"),
+    warning("geo.cpp", 3, 1, "namespace"),
+    warning("geo.cpp", 4, 1, "namespace"),
+    warning("geo.cpp", 9, 1, "namespace"),
+    warning("geo.cpp", 26, 1, "namespace"),
 ], namespaces=True)
 
 # In C, extern "C" gives no warning: a C source has no such blocks to
@@ -965,6 +973,151 @@ case("warnings-namespace-c-source", ["util.c", "-W"], files={"util.c": source([
     "}",
 ])}, expected={"util.h": guard("UTIL_H") + ["", "extern int c_api(void);"] + EPILOGUE},
     stdout=progress("util.c", "util.h"), namespaces=True)
+# --- the daily loop: --check, the compare update, dotless names, --help,
+# -Werror, --source-name ---------------------------------------------------
+
+DAILY_SOURCE = source(["// util.c", "EXPORT int count;", "EXPORT int total;"])
+DAILY_HEADER = guard("UTIL_H") + ["// util.h", "", "extern int count;", "", "extern int total;"] + EPILOGUE
+
+
+def patch(old_label, new_label, hunks):
+    """A unified diff as patch takes it: its own lines end in LF; each line
+    of the header keeps its CR LF. hunks: (range line, [(mark, text)])."""
+    out = "--- %s\n+++ %s\n" % (old_label, new_label)
+    for head, lines in hunks:
+        out += head + "\n" + "".join(mark + text + "\r\n" for mark, text in lines)
+    return b(out)
+
+
+case("check-current", ["util.c", "--check"],
+     files={"util.c": DAILY_SOURCE, "util.h": stored(DAILY_HEADER)}, stdout=[])
+
+STALE_HEADER = guard("UTIL_H") + ["// util.h", "", "extern int count;", "", "extern int sum;"] + EPILOGUE
+case("check-stale", ["util.c", "--check"],
+     files={"util.c": DAILY_SOURCE, "util.h": stored(STALE_HEADER)},
+     stdout=patch("a/util.h", "b/util.h", [("@@ -5,6 +5,6 @@", [
+         (" ", ""), (" ", "extern int count;"), (" ", ""),
+         ("-", "extern int sum;"), ("+", "extern int total;"),
+         (" ", ""), (" ", "#endif")])]),
+     stderr=["util.h: not current (run: hexport util.c)"], status=1)
+
+case("check-missing", ["util.c", "--check"], files={"util.c": DAILY_SOURCE},
+     stdout=patch("/dev/null", "b/util.h", [("@@ -0,0 +1,10 @@", [("+", line) for line in DAILY_HEADER])]),
+     stderr=["util.h: not current (run: hexport util.c)"], status=1)
+
+# The command to rerun keeps the "--" that a source name like an option needs.
+case("check-source-like-an-option", ["--", "-x.c", "--check"], files={"-x.c": ""},
+     stdout=patch("/dev/null", "b/-x.h", [("@@ -0,0 +1,5 @@", [("+", line) for line in guard("_X_H") + EPILOGUE])]),
+     stderr=["-x.h: not current (run: hexport -- -x.c)"], status=1)
+
+MARKED = ["EXPORT int x;", "EXPORT int f(void) {"]
+MARKED_HEADER = guard("UTIL_H") + ["", '#line 1 "util.c"', "extern int x;",
+                                   "", '#line 2 "util.c"', "extern int f(void) {;"] + EPILOGUE
+case("check-current-lines-and-warnings", ["util.c", "-L", "-W", "--check"],
+     files={"util.c": source(MARKED), "util.h": stored(MARKED_HEADER)}, stdout=[],
+     stderr=[warning("util.c", 2, 20, "head-brace")])
+
+case("check-stale-lines-and-warnings", ["util.c", "-L", "-W", "--check", "odd arg"],
+     files={"util.c": source(MARKED),
+            "util.h": stored(guard("UTIL_H") + ["", "extern int x;", "", "extern int f(void) {;"] + EPILOGUE)},
+     stdout=patch("a/util.h", "b/util.h", [("@@ -2,8 +2,10 @@", [
+         (" ", "#define UTIL_H"), (" ", ""), (" ", ""),
+         ("+", '#line 1 "util.c"'), (" ", "extern int x;"), (" ", ""),
+         ("+", '#line 2 "util.c"'), (" ", "extern int f(void) {;"), (" ", ""), (" ", "#endif")])]),
+     stderr=[warning("util.c", 2, 20, "head-brace"),
+             "util.h: not current (run: hexport util.c -L -W 'odd arg')"], status=1)
+
+# With --check nothing is written, so there is nothing for the compare tool:
+# an interpreter that cannot be started is never tried.
+case("check-with-compare", ["util.c", "-C", "--check"], env=["SHELL=/nonexistent/sh"],
+     files={"util.c": DAILY_SOURCE, "util.h": stored(DAILY_HEADER)}, stdout=[])
+
+case("check-standard-output", ["-", "--check"], stdin=ONE_EXPORT, stdout=[],
+     stderr=['hexport: line 0 (NR=1): cannot check "-": no header file has that name'], status=1)
+
+# The compare update. hexportcmp is found beside hexport, at the end of PATH.
+case("compare-tool-updates", ["util.c", "-C"], env=["PATH=/usr/bin:/bin", "SHELL"],
+     files={"util.c": DAILY_SOURCE}, expected={"util.h": DAILY_HEADER},
+     stdout=progress("util.c", "util.h") + ["util.h was updated"])
+
+case("compare-tool-keeps", ["util.c", "-C"], env=["PATH=/usr/bin:/bin", "SHELL"],
+     files={"util.c": DAILY_SOURCE, "util.h": stored(DAILY_HEADER)},
+     stdout=progress("util.c", "util.h") + ["util.h is unchanged"])
+
+for name, status in [("fails", 3), ("leaves-the-temporary-file", 0)]:
+    case("compare-tool-" + name, ["util.c", "-C"], env=["PATH=bin:/usr/bin:/bin", "SHELL=/bin/sh"],
+         files={"util.c": DAILY_SOURCE,
+                "bin/hexportcmp": '#!/bin/sh\necho "compare tool: $1 $2"\nexit %d\n' % status},
+         programs=["bin/hexportcmp"], expected={"util.h$$": DAILY_HEADER},
+         stdout=stored(progress("util.c", "util.h")) + b"compare tool: util.h util.h$$\n",
+         posix_only="a shell script as the compare tool")
+
+case("compare-no-such-command", ["util.c", "-C"], env=["SHELL=bin/sh"],
+     files={"util.c": DAILY_SOURCE, "bin/sh": "#!/bin/sh\nexit 127\n"}, programs=["bin/sh"],
+     expected={"util.h$$": DAILY_HEADER}, stdout=progress("util.c", "util.h"),
+     stderr=['hexport: line 0 (END): header "util.h" not updated, the new text is in "util.h$$": '
+             '"bin/sh" found no command hexportcmp (exit status 127)'], status=1,
+     posix_only="a shell script as the interpreter")
+
+case("compare-no-interpreter", ["util.c", "-C"], env=["SHELL=/nonexistent/sh"],
+     files={"util.c": DAILY_SOURCE}, expected={"util.h$$": DAILY_HEADER},
+     stdout=progress("util.c", "util.h"),
+     stderr=['hexport: line 0 (END): header "util.h" not updated, the new text is in "util.h$$": '
+             'cannot start "/nonexistent/sh": No such file or directory'], status=1)
+
+# A name without a dot is never written over, not even by way of NAME$$.
+for name, args in [("", []), ("-compare", ["-C"])]:
+    case("dotless-name-exists" + name, ["other/Makefile"] + args, env=["SHELL=/nonexistent/sh"],
+         files={"other/Makefile": ONE_EXPORT, "Makefile": "all:\n"},
+         stdout=progress("other/Makefile", "Makefile"),
+         stderr=['hexport: line 0 (NR=1): output file "Makefile" exists, and a name without "." '
+                 'is never written over'], status=1)
+
+case("help", ["--help"], files={"util.c": ONE_EXPORT}, stdout=[
+    "Usage: hexport SOURCE [-L] [-C] [-W] [-Werror] [--check] [--source-name=PATH]",
+    "Writes NAME.h, the header of the C or C++ module SOURCE, into the current directory.",
+    '  SOURCE              the module, always first; "-" reads standard input',
+    "  -L                  a #line marker before each exported piece",
+    "  -C                  write NAME.h$$ and let hexportcmp replace NAME.h if it changed",
+    "  -W                  warn where the header will not compile or defines something",
+    "  -Werror             as -W, and exit with 1 when a warning was written",
+    "  --check             write nothing; exit with 0 when NAME.h is current, else 1 and",
+    "                      a unified diff of NAME.h against the new text on standard output",
+    "  --source-name=PATH  the name #line markers and warnings give the source",
+    "  --help, --version   this text, or the version line (first argument only)",
+])
+case("version", ["--version", "util.c"], files={"util.c": ONE_EXPORT}, stdout=["hexport 1.0.0"])
+# After the source name they are arguments like any other, ignored.
+case("help-after-source", ["util.c", "--help", "--version"], files={"util.c": ONE_EXPORT},
+     expected={"util.h": guard("UTIL_H") + BODY + EPILOGUE}, stdout=progress("util.c", "util.h"))
+
+case("werror-warned", ["d.c", "-Werror"], files={"d.c": source(["EXPORT int f(void) {", "EXPORT int x;"])},
+     expected={"d.h": guard("D_H") + ["", "extern int f(void) {;", "", "extern int x;"] + EPILOGUE},
+     stdout=progress("d.c", "d.h"), stderr=[warning("d.c", 1, 20, "head-brace")], status=1,
+     plain_status=0)
+
+case("werror-clean", ["d.c", "-werror"], files={"d.c": ONE_EXPORT},
+     expected={"d.h": guard("D_H") + BODY + EPILOGUE}, stdout=progress("d.c", "d.h"))
+
+# The name in markers and warnings; the header's name, guard and the
+# progress line still come from the first argument.
+ODD_NAME = '../src/we"ird\\shape.c'
+case("source-name-lines-and-warnings", ["gen/shape.c", "-L", "-W", "--source-name=" + ODD_NAME],
+     files={"gen/shape.c": source(["EXPORT int f(void) {"])},
+     expected={"shape.h": guard("SHAPE_H") + ["", '#line 1 "%s"' % ODD_NAME, "extern int f(void) {;"]
+               + EPILOGUE},
+     stdout=progress("gen/shape.c", "shape.h"),
+     stderr=[warning(ODD_NAME, None, 0, "line-marker-name"), warning(ODD_NAME, 1, 20, "head-brace")])
+
+case("source-name-last-wins", ["shape.c", "-L", "--source-name=first.c", "--source-name=src/a=b.c"],
+     files={"shape.c": ONE_EXPORT},
+     expected={"shape.h": guard("SHAPE_H") + ["", '#line 1 "src/a=b.c"', "extern int x;"] + EPILOGUE},
+     stdout=progress("shape.c", "shape.h"))
+
+case("source-name-stdin", ["-", "-L", "-W", "--source-name=src/io.c"],
+     stdin=source(["EXPORT #define X 1"]),
+     stdout=progress("-", "-") + ["", '#line 1 "src/io.c"', "extern #define X 1;", ""],
+     stderr=[warning("src/io.c", 1, 8, "directive")])
 
 # Every kind of the table has a case of its own.
 unwarned = [kind for kind in WARNING_TEXT if kind not in warned]

@@ -81,6 +81,25 @@ TEST(hexportcmp, namesThatLookLikeOptionsAreNames) {
   writeFile("--$$", "x");
   EXPECT_EQ(runCmp({"--", "--$$"}).out, "-- was updated\r\n");
   EXPECT_EQ(listing(), (std::set<std::string>{"-", "--"}));
+  // With a second name, --help and --version are names too.
+  writeFile("--help$$", "x");
+  EXPECT_EQ(runCmp({"--help", "--help$$"}).out, "--help was updated\r\n");
+}
+
+// Alone, they answer on standard output; anything else alone is a usage error.
+TEST(hexportcmp, helpAndVersionAlone) {
+  scratchDir dir;
+  result help = runCmp({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.substr(0, 29), "Usage: hexportcmp NAME TEMP\r\n");
+  EXPECT_EQ(help.err, "");
+  result version = runCmp({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "hexportcmp 1.0.0\r\n");
+  result other = runCmp({"--Help"});
+  EXPECT_EQ(other.status, 2);
+  EXPECT_EQ(other.out, "");
+  EXPECT_EQ(listing(), std::set<std::string>{});
 }
 
 // Every failure leaves both files as they were.

@@ -2,7 +2,10 @@
 // with their own environment, in a directory of their own.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include "setup/setup.h"
 #include "support/childRun.h"
@@ -12,15 +15,21 @@ namespace {
 
 // Standard output and error go to files, so the order in which two
 // processes wrote to them is kept.
-childOutcome hexport(const scratchDir& dir, const std::string& source,
+// argv[0] names the program.
+childOutcome runWith(const scratchDir& dir, std::vector<std::string> argv,
                      std::vector<std::string> env) {
   childPlan plan;
-  plan.program = HEXPORT_PATH;
-  plan.argv = {HEXPORT_PATH, source, "-C"};
+  plan.program = argv[0];
+  plan.argv = std::move(argv);
   plan.environment = std::move(env);
   plan.out = childStream::recordedIn(dir.aux() + "/out");
   plan.err = childStream::recordedIn(dir.aux() + "/err");
   return runChild(plan);
+}
+
+childOutcome hexport(const scratchDir& dir, const std::string& source,
+                     std::vector<std::string> env) {
+  return runWith(dir, {HEXPORT_PATH, source, "-C"}, std::move(env));
 }
 
 std::string pathWith(const std::string& first) { return "PATH=" + first + ":/usr/bin:/bin"; }
@@ -97,20 +106,86 @@ TEST(compareMode, hostileSourceNamesReachTheToolUnchanged) {
   }
 }
 
-// Without a compare tool the run still succeeds; hexport itself says
-// nothing, whatever the shell may print.
-TEST(compareMode, missingToolOrShellIsNotTheRunsFailure) {
+// A compare update that cannot happen is the run's failure: one line names
+// the header, the new text stays in NAME.h$$, the header as it was.
+TEST(compareMode, missingToolOrShellFailsTheRun) {
   scratchDir dir;
   writeFile("util.c", "");
-  childOutcome noTool = hexport(dir, "util.c", {pathWith(dir.bin()), "SHELL=/bin/sh"});
-  EXPECT_EQ(noTool.status, 0);
+  std::string lone = dir.bin() + "/hexport";
+  writeFile(lone, readFile(HEXPORT_PATH));
+  chmod(lone.c_str(), 0755);
+  childOutcome noTool =
+      runWith(dir, {lone, "util.c", "-C"}, {pathWith(dir.bin()), "SHELL=/bin/sh"});
+  EXPECT_EQ(noTool.status, 1);
   EXPECT_EQ(noTool.out, opening("util.c", "util.h"));
+  std::string line = lone +
+                     ": line 0 (END): header \"util.h\" not updated, the new text is in "
+                     "\"util.h$$\": \"/bin/sh\" found no command hexportcmp (exit status 127)\r\n";
+  ASSERT_GE(noTool.err.size(), line.size());
+  EXPECT_EQ(noTool.err.substr(noTool.err.size() - line.size()), line) << noTool.err;
+  EXPECT_EQ(listing(), (std::set<std::string>{"util.c", "util.h$$"}));
+
   childOutcome noShell =
       hexport(dir, "util.c", {pathWith(HEXPORTCMP_DIR), "SHELL=" + dir.aux() + "/sh"});
-  EXPECT_EQ(noShell.status, 0);
+  EXPECT_EQ(noShell.status, 1);
   EXPECT_EQ(noShell.out, opening("util.c", "util.h"));
-  EXPECT_EQ(noShell.err, "");
+  EXPECT_EQ(noShell.err, std::string(HEXPORT_PATH) +
+                             ": line 0 (END): header \"util.h\" not updated, the new text is in "
+                             "\"util.h$$\": cannot start \"" +
+                             dir.aux() + "/sh\": No such file or directory\r\n");
   EXPECT_EQ(listing(), (std::set<std::string>{"util.c", "util.h$$"}));
+}
+
+// hexportcmp beside hexport serves when PATH has none, and one earlier on
+// PATH goes first.
+TEST(compareMode, toolBesideHexportComesLastOnPath) {
+  scratchDir dir;
+  writeFile("util.c", "EXPORT int count;\n");
+  childOutcome beside = hexport(dir, "util.c", {"PATH=/usr/bin:/bin", "SHELL=/bin/sh"});
+  EXPECT_EQ(beside.status, 0);
+  EXPECT_EQ(beside.out, opening("util.c", "util.h") + "util.h was updated\r\n");
+  EXPECT_EQ(listing(), (std::set<std::string>{"util.c", "util.h"}));
+
+  writeRecordingStub(dir.bin());
+  std::string record = dir.aux() + "/args";
+  childOutcome first =
+      hexport(dir, "util.c", {pathWith(dir.bin()), "SHELL=/bin/sh", "RECORD=" + record});
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(readFile(record), std::string("util.h") + '\0' + "util.h$$" + '\0');
+}
+
+// The child's PATH gains the entry, this process's stays: with PATH unset,
+// the shell's own search comes first.
+TEST(compareMode, pathUnsetStillFindsTheShellsCommands) {
+  scratchDir dir;
+  writeFile("util.c", "EXPORT int count;\n");
+  childOutcome got = hexport(dir, "util.c", {"SHELL=/bin/sh"});
+  EXPECT_EQ(got.status, 0);
+  EXPECT_EQ(got.out, opening("util.c", "util.h") + "util.h was updated\r\n");
+}
+
+// The daily loop: a stale header fails the check, its diff brought in with
+// patch -p1 makes it current, and nothing else is written.
+TEST(checkMode, theDiffBringsTheHeaderUpToDate) {
+  scratchDir dir;
+  writeFile("util.c", "// util.c\nEXPORT int count;\nEXPORT int total;\n");
+  writeFile("util.h", "#ifndef UTIL_H\r\n#define UTIL_H\r\nold\r\n#endif\r\n");
+  std::vector<std::string> check{HEXPORT_PATH, "util.c", "-L", "--check"};
+  childOutcome stale = runWith(dir, check, {"PATH=/usr/bin:/bin"});
+  EXPECT_EQ(stale.status, 1);
+  EXPECT_EQ(stale.err,
+            std::string("util.h: not current (run: ") + HEXPORT_PATH + " util.c -L)\r\n");
+  EXPECT_EQ(listing(), (std::set<std::string>{"util.c", "util.h"}));
+  writeFile(dir.aux() + "/diff", stale.out);
+  std::string apply = "patch -p1 -s -f --no-backup-if-mismatch < '" + dir.aux() + "/diff'";
+  ASSERT_EQ(std::system(apply.c_str()), 0);
+  childOutcome current = runWith(dir, check, {"PATH=/usr/bin:/bin"});
+  EXPECT_EQ(current.status, 0);
+  EXPECT_EQ(current.out, "");
+  EXPECT_EQ(current.err, "");
+  childOutcome written = runWith(dir, {HEXPORT_PATH, "util.c", "-L"}, {"PATH=/usr/bin:/bin"});
+  EXPECT_EQ(written.status, 0);
+  EXPECT_EQ(runWith(dir, check, {"PATH=/usr/bin:/bin"}).status, 0);
 }
 
 // A source that cannot be opened still yields a header for the compare

@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#include "diagnostics/diagnostics.h"
 #include "output/compareUpdate.h"
+#include "streams/byteOutput.h"
 #include "support/scratch.h"
 
 namespace {
@@ -91,8 +93,11 @@ TEST(compareUpdate, hostileNamesReachTheToolUnchanged) {
     for (const std::string& name : names) {
       SCOPED_TRACE(std::string(shell) + " " + name);
       unlink(record.c_str());
-      runCompareTool(name, name + "$$", {{"SHELL", shell}});
+      stringOutput err;
+      diagnostics diag("hexport", err);
+      runCompareTool(name, name + "$$", {{"SHELL", shell}}, diag);
       EXPECT_EQ(readFile(record), name + '\0' + name + "$$" + '\0');
+      EXPECT_EQ(err.bytes(), "");
     }
   }
   EXPECT_EQ(listing(), std::set<std::string>{});

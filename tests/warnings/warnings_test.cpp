@@ -15,6 +15,7 @@
 #include "support/textLines.h"
 #include "warnings/byteMarks.h"
 #include "warnings/warningKinds.h"
+#include "warnings/warningSink.h"
 
 namespace {
 
@@ -58,9 +59,9 @@ std::string_view textOf(std::string_view kind) {
   return {};
 }
 
-// "LINE KIND" for each warning of the source label, in order, joined by ", ".
-// Each must be a kind of the table, with its text.
-std::string warningsIn(const std::string& err, const std::string& label) {
+// "LINE:COL KIND" for each warning of the source label, in order, joined by
+// ", ". Each must be a kind of the table, with its text.
+std::string placedWarningsIn(const std::string& err, const std::string& label) {
   std::string found;
   for (const std::string& line : linesOf(err, "\r\n")) {
     if (!isWarning(line)) continue;
@@ -74,6 +75,21 @@ std::string warningsIn(const std::string& err, const std::string& label) {
     EXPECT_EQ(line.substr(textAt, kindAt - textAt), textOf(kind)) << line;
     if (!found.empty()) found += ", ";
     found += (place.empty() ? "" : place.substr(1) + " ") + kind;
+  }
+  return found;
+}
+
+// The same as "LINE KIND": most tests are about which kind warns where.
+std::string warningsIn(const std::string& err, const std::string& label) {
+  std::string placed = placedWarningsIn(err, label), found;
+  for (size_t at = 0; at < placed.size(); ++at) {
+    if (placed[at] != ':') {
+      found += placed[at];
+      continue;
+    }
+    EXPECT_TRUE(at + 1 < placed.size() && placed[at + 1] >= '1' && placed[at + 1] <= '9')
+        << "no column in " << placed;
+    while (at + 1 < placed.size() && placed[at + 1] != ' ') ++at;
   }
   return found;
 }
@@ -111,6 +127,32 @@ class shapes : public testing::TestWithParam<shape> {};
 TEST_P(shapes, warnAsTheyShould) {
   const shape& s = GetParam();
   EXPECT_EQ(warningsOf(s.srcname, joined(s.lines)), s.warnings);
+}
+
+// Each record as the line hexport -W writes for it.
+struct linesSink final : warningSink {
+  explicit linesSink(std::string label) : label(std::move(label)) {}
+  void warned(const warningRecord& w) override {
+    bytes += label;
+    if (w.line) bytes += ":" + std::to_string(w.line) + ":" + std::to_string(w.column);
+    bytes += ": warning: " + std::string(w.kind->text) + " [" + std::string(w.kind->name) + "]\r\n";
+    EXPECT_GE(w.line, w.opened);
+  }
+  std::string label, bytes;
+};
+
+// hexportfix's check is hexport -W's: the same records, and the same bytes
+// on standard error when hexport writes them.
+TEST_P(shapes, reachTheSinkAsTheyReachStandardError) {
+  const shape& s = GetParam();
+  std::string source = joined(s.lines);
+  linesSink sink(s.srcname);
+  memoryInput in(source, 7);
+  stringOutput err;
+  int status = checkModule(s.srcname, in, sink, err);
+  outcome o = runOn(s.srcname, source, {"-W"});
+  EXPECT_EQ(status, o.status);
+  EXPECT_EQ(sink.bytes + err.bytes(), o.err);
 }
 
 const shape declarations[] = {
@@ -440,11 +482,46 @@ TEST(warnings, lineMarkerNameOnceBeforeAll) {
 
 TEST(warnings, lineFormAndLineEnd) {
   outcome o = runOn("m.c", "EXPORT int f(void) {\n", {"-W"});
-  EXPECT_EQ(
-      o.err,
-      "m.c:1: warning: the header gets the body's \"{\" before the added \";\"; put the \"{\" on a "
-      "line of its own [head-brace]\r\n");
+  EXPECT_EQ(o.err,
+            "m.c:1:20: warning: the header gets the body's \"{\" before the added \";\"; put the "
+            "\"{\" on a "
+            "line of its own [head-brace]\r\n");
   EXPECT_EQ(o.status, 0);
+}
+
+// The column is found in the line as read: tabs and runs of blanks count
+// byte for byte, and a comment or a literal never holds the offending byte.
+TEST(warnings, columnWhereTheProblemShows) {
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"EXPORT\t#define X 1"}, "1:8 directive"},
+      {{"  EXPORT unsigned static int n;"}, "1:19 static"},
+      {{"EXPORT   using namespace std;"}, "1:10 not-a-declaration"},
+      {{"EXPORT int Foo :: bar(int a)"}, "1:12 qualified-name"},
+      {{"EXPORT int  f(void)\t{ return 1; }"}, "1:21 head-brace"},
+      {{"EXPORT int g(int a,", "   int b) {"}, "2:11 head-brace"},
+      {{"\tEXPORT int", "main(void)"}, "1:2 split-head"},
+      {{"int a;", "EXPORT int g(void) /* // */ // does x"}, "2:29 comment-swallows"},
+      {{"EXPORT int cooperator\t= 3;"}, "1:23 initializer-kept"},
+      {{"EXPORT int a = f(1, 2), b = 2;"}, "1:23 lost-declarators"},
+      {{"  EXPORT const char *v(void)", "{ return 0; }"}, "1:3 body-copied"},
+      {{"EXPORT struct s { int a; } s_default;"}, "1:1 object-defined"},
+      {{"EXPORT", "\tint n;"}, "2:2 swallowed-line"},
+      {{"EXPORT /* a */ int y;"}, "1:16 ignored-text"},
+      {{"EXPORT", "  #if DEBUG"}, "2:3 open-conditional"},
+      {{"#ifndef EXPORT", "   EXPORT int x;", "#endif"}, "2:4 block-object"},
+      {{"int a;", " #ifndef EXPORT"}, "2:2 unterminated"},
+      {{"// lead", "  int debug = 0; // off", "/* x */ int d = 0; // y"},
+       "2:3 comment-copied, 3:9 comment-copied"},
+      {{"/* open"}, "1:1 unterminated"},
+      {{"int a;", "  EXPORT int f(int a,"}, "2:3 unterminated"},
+  };
+  for (const auto& [lines, expected] : cases) {
+    EXPECT_EQ(placedWarningsIn(runOn("m.cpp", joined(lines), {"-W"}).err, "m.cpp"), expected)
+        << lines[0];
+    std::string crlf;
+    for (const std::string& l : lines) crlf += l + "\r\n";
+    EXPECT_EQ(placedWarningsIn(runOn("m.cpp", crlf, {"-W"}).err, "m.cpp"), expected) << lines[0];
+  }
 }
 
 TEST(warnings, optionByItsFirstTwoCharacters) {

@@ -107,4 +107,38 @@ ln u.h 'u.h$$'
 status=0
 wine "$bin/hexportcmp.exe" u.h 'u.h$$' >"$work/out" 2>"$work/err" || status=$?
 [ "$status" = 1 ] && grep -q '"u.h" and "u.h$$" are the same file' "$work/err" || fail "hexportcmp, hard links: $(cat "$work/err")"
+
+# hexportcmp.exe beside hexport.exe is found with nothing on the Windows
+# PATH; a copy of hexport.exe alone finds none, and cmd.exe's 9009 says so.
+unset WINEPATH
+rm -rf ./*
+what="beside"
+printf 'EXPORT int x;\n' >util.c
+hx util.c -C
+expectRun 0 "$banner" "util.c -> util.h" "util.h was updated"
+expectListing util.c util.h
+what="alone"
+mkdir "$work/lone"
+cp "$bin/hexport.exe" "$work/lone/hexport.exe"
+rm util.h
+status=0
+wine "$work/lone/hexport.exe" util.c -C >"$work/out" 2>"$work/err" </dev/null || status=$?
+[ "$status" = 1 ] || fail "$what: status $status"
+tail -n 1 "$work/err" | grep -q ': line 0 (END): header "util.h" not updated, the new text is in "util.h\$\$": ".*cmd.exe" found no command hexportcmp (exit status 9009)'$'\r''$' ||
+  fail "$what: $(cat "$work/err")"
+expectListing util.c 'util.h$$'
+what="no interpreter"
+rm 'util.h$$'
+SHELL='C:\no\such\sh.exe' hx util.c -C
+[ "$status" = 1 ] || fail "$what: status $status"
+grep -q 'not updated, the new text is in "util.h\$\$": cannot start "C:\\no\\such\\sh.exe": ' "$work/err" ||
+  fail "$what: $(cat "$work/err")"
+expectListing util.c 'util.h$$'
+
+for tool in hexport hexportcmp; do
+  status=0
+  wine "$bin/$tool.exe" --version >"$work/out" 2>"$work/err" </dev/null || status=$?
+  what="$tool --version"
+  expectRun 0 "$tool 1.0.0"
+done
 echo "endToEnd.sh: ok"

@@ -1,0 +1,12 @@
+// Writing a whole file anew without risking it: the new bytes go to a
+// temporary file in the file's own directory (for a symbolic link, its
+// target's, so that the link stays a link), are flushed to disk and given
+// the file's permission bits, and then one rename (replaceFile) puts them in
+// its place. A full disk or a failed rename leaves the file as it was and no
+// temporary file behind. Failures leave lastSystemError() set.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+bool writeFileSafely(const std::string& name, std::string_view bytes);

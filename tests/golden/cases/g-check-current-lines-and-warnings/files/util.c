@@ -1,0 +1,2 @@
+EXPORT int x;
+EXPORT int f(void) {

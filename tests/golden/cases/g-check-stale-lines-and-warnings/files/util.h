@@ -1,0 +1,9 @@
+#ifndef UTIL_H
+#define UTIL_H
+
+
+extern int x;
+
+extern int f(void) {;
+
+#endif

@@ -1,0 +1,3 @@
+// util.c
+EXPORT int count;
+EXPORT int total;

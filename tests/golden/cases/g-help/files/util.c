@@ -1,0 +1,1 @@
+EXPORT int x;

@@ -1,0 +1,7 @@
+#ifndef D_H
+#define D_H
+
+
+extern int x;
+
+#endif

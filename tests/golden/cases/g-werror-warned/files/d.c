@@ -1,0 +1,2 @@
+EXPORT int f(void) {
+EXPORT int x;
