@@ -14,6 +14,7 @@
 // and with -N, which must change nothing where the source holds no
 // namespace and otherwise add only its own lines, every level it opens
 // closed.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -350,8 +351,10 @@ void checkNamespaces(const sourceName& n, std::vector<std::string> argv, std::st
   runOutcome nested = runOn(n, argv, source, chunk);
   checkRun(n, nested.status, nested.out, nested.err);
   check(nested.status == plain.status && nested.err == plain.err, "-N changes no diagnostic");
-  if (source.find("namespace") == std::string_view::npos &&
-      source.find("extern") == std::string_view::npos)
+  // The line source drops every 0x1A byte, which may stand inside a word.
+  std::string read(source);
+  read.erase(std::remove(read.begin(), read.end(), '\x1a'), read.end());
+  if (read.find("namespace") == std::string::npos && read.find("extern") == std::string::npos)
     check(nested.out == plain.out && nested.header == plain.header,
           "-N changes nothing without namespaces");
   else if (plain.status == 0 && std::strcmp(n.outname, "-") != 0 &&
