@@ -49,6 +49,11 @@ struct sse2 {
     }
     return m;
   }
+  static mask equal(const char* p, char c) {
+    mask m = 0;
+    for (int i = 0; i < 4; ++i) m |= bits16(equal16(at16(p, i), c), i);
+    return m;
+  }
   // Without the instruction the builtin is a library call.
   static unsigned long count(mask m) {
     m = m - ((m >> 1) & 0x5555555555555555ULL);
@@ -92,6 +97,9 @@ struct avx2 {
     }
     return m;
   }
+  HEXPORT_AVX2 static mask equal(const char* p, char c) {
+    return bits32(equal32(at32(p, 0), c), 0) | bits32(equal32(at32(p, 1), c), 1);
+  }
   HEXPORT_AVX2 static unsigned long count(mask m) {
     return static_cast<unsigned long>(__builtin_popcountll(m));
   }
@@ -107,6 +115,7 @@ struct portable {
     for (size_t i = 0; i < chunk; ++i) m |= mask(p[i] == a || p[i] == b) << i;
     return m;
   }
+  static mask equal(const char* p, char c) { return either(p, c, c); }
   static unsigned long count(mask m) { return static_cast<unsigned long>(__builtin_popcountll(m)); }
 };
 #endif
@@ -254,21 +263,29 @@ mask sharedLines(mask x, mask y, mask feeds) {
 // the chunk. braces are the chunk's "{" and "}".
 template <typename simd>
 mask nestingStops(const char* p, mask feeds, mask braces, nestMode mode, lineCarry& carry) {
-  mask starsAfter = simd::either(p + 1, '/', '/') & simd::either(p, '*', '*');
+  mask stars = simd::equal(p, '*'), slashes = simd::equal(p, '/');
+  // The mask of the bytes one or two on: shifted, the bytes past the chunk
+  // put in on top.
+  auto next = [&](mask m, char c) { return m >> 1 | mask(p[64] == c) << 63; };
+  mask starsAfter = stars & next(slashes, '/');
   if (mode == nestMode::comment) return starsAfter;
-  if (mode == nestMode::rawString) return simd::either(p, '"', '"');
-  mask quotes = simd::either(p, '"', '\'');
-  mask slashes = simd::either(p, '/', '/');
-  mask backslashes = simd::either(p, '\\', '\\');
-  mask others = quotes | slashes | backslashes | simd::either(p, '#', '#');
+  mask doubles = simd::equal(p, '"');
+  if (mode == nestMode::rawString) return doubles;
+  mask quotes = doubles | simd::equal(p, '\'');
+  mask backslashes = simd::equal(p, '\\');
+  mask others = quotes | slashes | backslashes | simd::equal(p, '#');
   // "nam" as in namespace, "ern" as in extern.
-  mask names =
-      simd::either(p, 'n', 'e') & simd::either(p + 1, 'a', 'r') & simd::either(p + 2, 'm', 'n');
-  mask raws = simd::either(p, 'R', 'R') & simd::either(p + 1, '"', '"');
-  mask opens = slashes & simd::either(p + 1, '*', '*');
+  auto twoOn = [&](mask m, char c) {
+    return m >> 2 | mask(p[64] == c) << 62 | mask(p[65] == c) << 63;
+  };
+  mask ns = simd::equal(p, 'n');
+  mask names = (ns & next(simd::equal(p, 'a'), 'a') & twoOn(simd::equal(p, 'm'), 'm')) |
+               (simd::equal(p, 'e') & next(simd::equal(p, 'r'), 'r') & twoOn(ns, 'n'));
+  mask raws = simd::equal(p, 'R') & next(doubles, '"');
+  mask opens = slashes & next(stars, '*');
   // Before a line feed, or before a carriage return and a line feed, or
   // where the chunk's end hides which.
-  mask ends = feeds >> 1 | (simd::either(p, '\r', '\r') & feeds >> 1) >> 1 | mask(3) << 62;
+  mask ends = feeds >> 1 | (simd::equal(p, '\r') & feeds >> 1) >> 1 | mask(3) << 62;
   mask stops = names | raws | opens | starsAfter | (backslashes & ends) |
                sharedLines(braces, others, feeds) | sharedLines(slashes, quotes, feeds);
   mask first = feeds ? upTo(lowest(feeds)) : ~mask(0);
@@ -380,7 +397,7 @@ bool mayLink(const char* s, size_t n) {
 bool lineMatters(const char* s, size_t n, nestMode mode) {
   if (mode == nestMode::comment) return holdsPair(s, n, '*', '/');
   if (mode == nestMode::rawString) return std::memchr(s, '"', n) != nullptr;
-  if (continues(s, n) || mayLink(s, n)) return true;
+  if (continues(s, n)) return true;
   unsigned seen = 0;
   for (size_t i = 0; i < n; ++i) {
     unsigned c = classes.of[static_cast<unsigned char>(s[i])];
@@ -390,6 +407,8 @@ bool lineMatters(const char* s, size_t n, nestMode mode) {
       return true;
     seen |= c;
   }
+  // extern "C" has a quote.
+  if ((seen & quote) && mayLink(s, n)) return true;
   if (seen & brace) return (seen & (hard | quote | slash)) && !plainBraces(s, n);
   return (seen & slash) && ((seen & quote) ? !plainBraces(s, n) : !commentsClose(s, n));
 }
@@ -406,7 +425,7 @@ bool shortLineMatters(const char* p, size_t n, nestMode mode) {
   if (mode == nestMode::comment)
     return (simd::either(p, '*', '*') & simd::either(p + 1, '/', '/') & line) != 0;
   if (mode == nestMode::rawString) return (simd::either(p, '"', '"') & line) != 0;
-  if (continues(p, n) || mayLink(p, n)) return true;
+  if (continues(p, n)) return true;
   mask names =
       simd::either(p, 'n', 'n') & simd::either(p + 1, 'a', 'a') & simd::either(p + 2, 'm', 'm');
   if (names) {
@@ -416,6 +435,8 @@ bool shortLineMatters(const char* p, size_t n, nestMode mode) {
   mask raws = simd::either(p, 'R', 'R') & simd::either(p + 1, '"', '"');
   if ((names | raws) & line) return true;
   mask quotes = simd::either(p, '"', '\'') & line;
+  // extern "C" has a quote.
+  if (quotes && mayLink(p, n)) return true;
   mask slashes = simd::either(p, '/', '/') & line;
   mask others = simd::either(p, '#', '\\') & line;
   if ((quotes | slashes | others) && (simd::either(p, '{', '}') & line)) return !plainBraces(p, n);
@@ -453,8 +474,8 @@ scanResult passQuiet(const char* block, size_t from, size_t end, std::string_vie
     mask opens = 0, closes = 0;
     int at = 64;
     if (code) {
-      opens = simd::either(p, '{', '{');
-      closes = simd::either(p, '}', '}');
+      opens = simd::equal(p, '{');
+      closes = simd::equal(p, '}');
       if (closeUnderWay > budget.plain) at = 0;
       else if (closeUnderWay + static_cast<long>(simd::count(closes)) > budget.plain)
         at = firstOverdrawn(opens, closes, budget.plain + openUnderWay - closeUnderWay);
