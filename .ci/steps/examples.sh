@@ -60,4 +60,9 @@ if [ "$actual" != "$expected" ]; then
   echo "$actual" >&2
   exit 1
 fi
+# The headers of the golden cases for -N compile too (their one local
+# include stands behind its guard).
+for header in "$root"/tests/golden/cases/g-namespaces-*/expected/*.h; do
+  g++ -std=c++17 -Wall -Wextra -Werror -fsyntax-only -DPOOL_H -x c++ "$header"
+done
 echo "examples: the C++ headers written with -N compile alone; the linked program runs"
