@@ -108,12 +108,13 @@ bool readNamespace(headText& h, bool isInline, std::vector<nestLevel>& levels) {
 
 // What the head before a "{" opens: levels, an anonymous namespace
 // (true with no levels), or nothing of the nesting (false).
-bool readHead(std::string_view code, std::string_view text, std::vector<nestLevel>& levels) {
+bool readHead(std::string_view code, std::string_view text, bool linkage,
+              std::vector<nestLevel>& levels) {
   headText h{code, text};
   h.skipAttributes();
   std::string_view word = h.name();
   if (word == "export") word = h.name();
-  if (word == "extern") return readLinkage(h, levels);
+  if (word == "extern") return linkage && readLinkage(h, levels);
   bool isInline = word == "inline";
   if (isInline) word = h.name();
   if (word != "namespace") return false;
@@ -140,7 +141,7 @@ std::string openingLine(const nestLevel& level) {
   }
 }
 
-nestingReader::nestingReader() : frames_(1) {}
+nestingReader::nestingReader(bool linkage) : frames_(1), linkage_(linkage) {}
 
 void nestingReader::follow(std::string_view line, unsigned long number) {
   bool directive = continues_ || (!scanner_.inNonCode() && directiveLine(line));
@@ -188,7 +189,7 @@ void nestingReader::followCode(std::string_view code, std::string_view text, uns
 void nestingReader::openBrace(std::string_view head, std::string_view text, unsigned long number,
                               size_t column) {
   size_t before = levels_.size();
-  if (!mayBeHead(head) || !readHead(head, text, levels_)) {
+  if (!mayBeHead(head) || !readHead(head, text, linkage_, levels_)) {
     levels_.resize(before);
     ++frames_.back().plain;
     return;

@@ -29,7 +29,8 @@ struct nestFault {
 
 class nestingReader {
  public:
-  nestingReader();
+  // Without linkage, extern "C" { and extern "C++" { open plain braces.
+  explicit nestingReader(bool linkage = true);
 
   // The next line of the text; number is its line number.
   void follow(std::string_view line, unsigned long number);
@@ -69,6 +70,7 @@ class nestingReader {
 
   codeScanner scanner_;
   std::vector<frame> frames_;
+  bool linkage_;
   std::vector<nestLevel> levels_;
   long anonymous_ = 0;
   bool continues_ = false;  // the last line was a directive ending in "\"

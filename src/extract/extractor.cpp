@@ -7,11 +7,13 @@
 extractor::extractor(lineReader& in, headerWriter& header, const runValues& vals, pieceWatch* watch)
     : in_(in), header_(header), vals_(vals), watch_(watch) {
   // -W's namespace warning needs the nesting, but C has neither namespaces
-  // nor a linkage block that the warning looks at.
+  // nor a linkage block that the warning looks at. In C an extern "C"
+  // block can only stand inside #ifdef __cplusplus, which the header's own
+  // unguarded line would not: -N leaves such blocks out.
   bool cSource = vals.srcname.size() >= 2 && vals.srcname.substr(vals.srcname.size() - 2) == ".c";
   if (vals.namespaces || (watch && !cSource)) {
-    moduleNest_.reset(new nestingReader);
-    headerNest_.reset(new nestingReader);
+    moduleNest_.reset(new nestingReader(!cSource));
+    headerNest_.reset(new nestingReader(!cSource));
     dormant_ = !vals.namespaces;
   }
 }

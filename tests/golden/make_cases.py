@@ -907,6 +907,20 @@ case("namespaces-lost", ["m.cpp", "-N", "-W"], files={"m.cpp": source([
 ] + EPILOGUE}, stdout=progress("m.cpp", "m.h"),
     stderr=[warning("m.cpp", 2, 1, "namespace"), warning("m.cpp", 3, 13, "namespace")])
 
+# In a C source an extern "C" block stands inside #ifdef __cplusplus, which
+# the header's own line would not: -N writes it as without -N.
+case("namespaces-c-source-linkage", ["util.c", "-N"], files={"util.c": source([
+    "int first;",
+    "#ifdef __cplusplus",
+    'extern "C" {',
+    "#endif",
+    "EXPORT int util_add(int a, int b);",
+    "#ifdef __cplusplus",
+    "}",
+    "#endif",
+])}, expected={"util.h": guard("UTIL_H") + ["", "extern int util_add(int a, int b);"] + EPILOGUE},
+    stdout=progress("util.c", "util.h"))
+
 # Without -N: a declaration or a definition inside a named namespace, and
 # a function declaration inside extern "C" of a C++ source, warn; a
 # directive, extern "C++", an object inside extern "C" and a namespace
