@@ -40,6 +40,12 @@ EXPORT int a = 1, b = 2;
 EXPORT const char *version(void)
 { return "1"; }
 EXPORT struct node *head;
+EXPORT int h(int a /* ; */)
+EXPORT int k(void); // EXPORT int l(void);
+EXPORT int i(void); EXPORT int j(void);
+EXPORT struct pair2 { int a; };
+EXPORT struct pair { int a; }
+;
 EXPORT
 int n;
 EXPORT /*x*/ int y;
@@ -62,10 +68,12 @@ EXPORT int f2(void);
 EXPORT /* kept */
 #define Z 1
 EXPORT extern int z;
+EXPORT int k(void); // EXPORT int l(void);
+EXPORT struct pair2 { int a; };
 EOF
 # The kinds without a fix, in the order of their lines.
-left="static not-a-declaration initializer-kept lost-declarators object-defined open-conditional unterminated"
-fixable="directive qualified-name head-brace split-head comment-swallows body-copied block-object swallowed-line ignored-text comment-copied"
+left="static not-a-declaration initializer-kept lost-declarators object-defined hidden-bracket open-conditional unterminated"
+fixable="directive qualified-name head-brace split-head comment-swallows body-copied second-mark unclosed-definition block-object swallowed-line ignored-text comment-copied"
 
 # One token a line: names, numbers, literals, and each other byte.
 tokens() {
@@ -167,6 +175,10 @@ cp nul.c nul0.c
 "$fix" nul.c 2>nul.err; [ $? -eq 2 ] || fail "a NUL byte: not status 2"
 cmp -s nul.c nul0.c || fail "a file with a NUL byte changed"
 grep -q 'file is binary' nul.err || fail "a NUL byte: not reported"
+cp module.c full.c
+"$fix" --dry-run full.c >/dev/full 2>/dev/null; [ $? -eq 2 ] || fail "a diff to a full disk: not status 2"
+cmp -s full.c module.c || fail "a diff to a full disk changed the file"
+"$fix" /dev/full >/dev/null 2>&1; [ $? -eq 2 ] || fail "a device of endless zeros: not status 2"
 cp module.c twice.c
 "$fix" twice.c ./twice.c 2>twice.err
 [ "$(grep -c 'note: fixed: .*\[directive\]' twice.err)" -eq 1 ] || fail "a file named twice was done twice"

@@ -38,6 +38,10 @@ EXPORT int a = 1, b = 2;
 EXPORT const char *version(void)
 { return "1"; }
 EXPORT struct node *head;
+EXPORT int h(int a /* ; */)
+EXPORT int i(void); EXPORT int j(void);
+EXPORT struct pair { int a; }
+;
 EXPORT
 int n;
 EXPORT /*x*/ int y;
@@ -65,11 +69,14 @@ expected="- line-marker-name
 13:17 lost-declarators
 14:1 body-copied
 16:1 object-defined
-18:1 swallowed-line
-19:14 ignored-text
-22:1 block-object
-26:1 unterminated
-25:1 open-conditional"
+17:23 hidden-bracket
+18:21 second-mark
+19:29 unclosed-definition
+22:1 swallowed-line
+23:14 ignored-text
+26:1 block-object
+30:1 unterminated
+29:1 open-conditional"
 
 "$hexport" "$source" -L >plain.out 2>plain.err || fail "the run without -W failed"
 cp kinds.h plain.h

@@ -28,6 +28,7 @@ constexpr unsigned markOf(unsigned char c) {
     case ']': return byteMark::closeBracket;
     case '}': return byteMark::closeBrace;
     case '#': return byteMark::hash;
+    case 'X': return byteMark::upperX;
     default: return 0;
   }
 }

@@ -21,6 +21,7 @@ enum : unsigned {
   closeBrace = 2048,    // "}"
   hash = 4096,          // "#"
   ic = 8192,            // "i" followed by "c": maybe the word "static"
+  upperX = 16384,       // "X": maybe the word EXPORT
   brackets = openParen | closeParen | openBracket | closeBracket | openBrace | closeBrace,
   nonCode = slash | quote,
 };

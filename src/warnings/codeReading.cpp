@@ -3,6 +3,7 @@
 #include "source/text.h"
 #include "code/codeScan.h"
 
+using txt::findAny;
 using txt::isBlank;
 using txt::isNameByte;
 using txt::isSpace;
@@ -120,7 +121,7 @@ size_t pastBalanced(std::string_view s, size_t open) {
 // names an object: a name that no "(" follows, a "(" after a name or a ")"
 // opening a parameter list, whose names are parameters. Digits alone are
 // no name.
-bool declaresObject(std::string_view s) {
+bool declaresObject(std::string_view s, bool reservedNamesCount) {
   bool parameters = false;  // a "(" here opens a parameter list
   for (size_t at = 0; at < s.size();) {
     char c = s[at];
@@ -142,7 +143,8 @@ bool declaresObject(std::string_view s) {
         continue;
       }
       parameters = startsWith(next, "(");
-      if (!parameters && (name[0] < '0' || name[0] > '9')) return true;
+      bool reserved = !reservedNamesCount && startsWith(name, "__");
+      if (!parameters && !reserved && (name[0] < '0' || name[0] > '9')) return true;
     } else {
       ++at;
       parameters = false;
@@ -227,4 +229,58 @@ bool beginsNoDeclaration(std::string_view name) {
     case 9: return name == "namespace" || name == "constexpr" || name == "consteval";
     default: return false;
   }
+}
+
+std::string_view declaredName(std::string_view code) {
+  size_t stop = findAny(code, ";[(");
+  size_t eq = firstInitializer(code.substr(0, stop));
+  if (eq != npos) stop = eq;
+  if (stop < code.size() && code[stop] == '(') return nameBefore(code, stop);
+  return trailingQualifiedName(trimEnd(code.substr(0, stop)));
+}
+
+// "auto x = 1", "auto *p = &x", "auto [a, b] = pair" declare objects; "auto
+// f(int) -> long" and "auto Foo::f() -> int" functions.
+bool autoDeclaresObject(std::string_view rest) {
+  for (;;) {
+    rest = trimStart(rest);
+    if (!rest.empty() && (rest[0] == '*' || rest[0] == '&')) {
+      rest.remove_prefix(1);
+      continue;
+    }
+    std::string_view name = leadingName(rest);
+    if (oneOf(name, {"const", "volatile"})) {
+      rest.remove_prefix(name.size());
+      continue;
+    }
+    if (name.empty()) return !startsWith(rest, "(");
+    rest = trimStart(rest.substr(name.size()));
+    if (!startsWith(rest, "::")) return !startsWith(rest, "(");
+    rest.remove_prefix(2);
+  }
+}
+
+bool callGroupOnly(std::string_view s) {
+  s = trimStart(s);
+  size_t open = leadingName(s).size();
+  if (open == 0 || open >= s.size() || s[open] != '(') return false;
+  long depth = 0;
+  for (size_t at = open; at < s.size(); ++at) {
+    depth += bracketStep(s[at]);
+    if (depth == 0) return trimStart(s.substr(at + 1)).empty();
+  }
+  return false;  // closed on a later line
+}
+
+bool callLike(std::string_view word) {
+  size_t n = leadingName(word).size();
+  return n > 0 && n < word.size() && word[n] == '(';
+}
+
+size_t outerInitializer(std::string_view code, long depth) {
+  for (size_t at = 0; at < code.size(); ++at) {
+    if (code[at] == '=' && depth <= 0 && isInitializer(code, at)) return at;
+    depth += bracketStep(code[at]);
+  }
+  return npos;
 }

@@ -27,6 +27,21 @@ std::string_view nameBefore(std::string_view code, size_t paren);
 bool followsParameterList(std::string_view before);
 bool namesAnObject(std::string_view s);
 size_t pastBalanced(std::string_view s, size_t open);
-bool declaresObject(std::string_view s);
+// Names that begin with two underscores are reserved: after a type's braces
+// they are attribute macros, never the user's objects.
+bool declaresObject(std::string_view s, bool reservedNamesCount = true);
+// The name a declaration declares: the function's before its "(", else the
+// last name before the first ";", "=" or "[", such as Options::kMax.
+std::string_view declaredName(std::string_view code);
+// Whether what follows the word "auto" declares an object, not a function.
+bool autoDeclaresObject(std::string_view afterAuto);
+// Whether s is a name directly followed by its parentheses, and nothing
+// after them: LZO_PUBLIC(int).
+bool callGroupOnly(std::string_view s);
+// Whether a word begins with a name directly followed by "(".
+bool callLike(std::string_view word);
+// The first "=" outside brackets that sets a value, for code that starts
+// inside depth brackets.
+size_t outerInitializer(std::string_view code, long depth);
 std::string_view afterTag(std::string_view decl, std::string_view lead);
 bool unconstPointer(std::string_view decl);

@@ -56,6 +56,18 @@ void pieceFacts::addLine(std::string_view line) {
   storedMarked_ = false;
 }
 
+void pieceFacts::addLine(std::string_view line, unsigned marks) {
+  bool marked = lines_ == 0 || storedMarked_;
+  addLine(line);
+  if (lines_ == 1) {
+    firstMarks_ = marks;
+    firstMarked_ = true;
+  } else if (marked) {
+    storedMarks_ |= marks;
+    storedMarked_ = true;
+  }
+}
+
 void pieceFacts::setLastLine(std::string_view line) {
   lastLine_ = line;
   lastMarked_ = false;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "warnings/byteMarks.h"
+#include "warnings/pieceFollow.h"
 #include "code/codeScan.h"
 
 // Where an EXPORT piece stands against the header (pieceWatch.h).
@@ -71,11 +72,15 @@ class pieceFacts {
   std::string_view source;        // the source name as given
   bool lineMarkers = false;       // -L
   unsigned nesting = 0;           // nestingFact bits of an EXPORT piece
+  // Of a declaration or a definition, as pieceFollow found them.
+  notedPlace hidden, secondMark, unclosed;
 
   // A new piece, whose first line starts inside a block comment or not.
   void restart(bool inComment);
   // Each line but the last, in turn.
   void addLine(std::string_view line);
+  // With its marks, already found.
+  void addLine(std::string_view line, unsigned marks);
   // The view must live until the rules have run.
   void setLastLine(std::string_view line);
   // With its marks, already found.

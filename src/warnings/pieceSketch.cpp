@@ -5,20 +5,20 @@
 #include "warnings/codeReading.h"
 
 unsigned declarationFacts(std::string_view word2, unsigned firstMarks) {
-  // The words of beginsNoDeclaration, "extern" and "[[" begin with one of
+  // The words of beginsNoDeclaration, "extern", "auto" and "[[" begin with one of
   // these pairs of bytes, and few other words do.
-  constexpr std::string_view starts[] = {"if", "fo", "us", "wh", "re",
-                                         "sw", "na", "co", "ex", "[["};
+  constexpr std::string_view starts[] = {"if", "fo", "us", "wh", "re", "sw",
+                                         "na", "co", "ex", "au", "[["};
   std::string_view pair = word2.substr(0, 2);
   bool maybeNoDeclaration = false;
   for (std::string_view s : starts) maybeNoDeclaration |= pair == s;
   if (maybeNoDeclaration && pair != "[[") {
     std::string_view name = txt::leadingName(word2);
-    maybeNoDeclaration = name == "extern" || beginsNoDeclaration(name);
+    maybeNoDeclaration = name == "extern" || name == "auto" || beginsNoDeclaration(name);
   }
   bool headMayLack =
       !(firstMarks & (byteMark::openParen | byteMark::semicolon | byteMark::equals)) ||
-      (firstMarks & byteMark::nonCode);
+      (firstMarks & byteMark::nonCode) || callLike(word2);
   return (maybeNoDeclaration ? sketchFact::maybeNoDeclaration : 0u) |
          (headMayLack ? sketchFact::headMayLack : 0u);
 }

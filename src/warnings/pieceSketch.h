@@ -21,10 +21,15 @@ enum : unsigned {
   secondTaken = 16,         // the line after a marker is neither blank nor a directive
   commentAfterMark = 32,    // word 2 of a marker line begins with "/*"
   maybeNoDeclaration = 64,  // a declaration's word 2 may begin no declaration
-  headMayLack = 128,        // its first line's code may lack "(", ";" and "="
+  headMayLack = 128,        // its first line's code may lack "(", ";" and "=", or word 2 is a call
   parenAndBrace = 256,      // a definition holds a ")" and a "{" somewhere
   objectMayFollow = 512,    // and what follows its braces may name an object
   nestingMissed = 1024,     // the header does not stand where the piece does
+  // Found in full as the lines came (pieceFollow.h); bits apart from the
+  // ones above, which the namespaces take on.
+  hiddenBracket = 1u << 16,  // a byte in a comment or literal moved an end or a cut
+  secondMark = 1u << 17,     // EXPORT again in code
+  unclosed = 1u << 18,       // a definition's last "}" has no ";" after it
 };
 }
 

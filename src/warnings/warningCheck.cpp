@@ -64,8 +64,10 @@ void warningCheck::lineDone(exportForm form, const lineReader& in) {
     return;
   }
   if (++lines_ == 1) startPiece(form, in.lineText(), in.lineNumber());
+  unsigned marks = marksOf(in.lineText());
+  follow_.line(lines_ == 1 ? asRead_.view() : in.lineText(), marks, in.lineNumber(), false);
   if (quiet_) return;
-  facts_.addLine(in.lineText());
+  facts_.addLine(in.lineText(), marks);
   facts_.last = in.lineNumber();
 }
 
@@ -90,7 +92,9 @@ bool warningCheck::linesMatter(exportForm form, std::string_view text) {
 
 // A piece that no kind looks at line by line is not taken in.
 void warningCheck::startPiece(exportForm form, std::string_view text, unsigned long number) {
+  follow_.restart(form == exportForm::declaration);
   quiet_ = !linesMatter(form, text);
+  if (quiet_) quietLead_.assign(leadingWord(text.substr(std::min<size_t>(1, text.size()))));
   opened_ = number;
   if (!quiet_) takeIn();
 }
@@ -126,6 +130,19 @@ void warningCheck::nestingLost(unsigned long line, size_t column) {
   report(facts_, unsketched);
 }
 
+// The piece's last line to the follower, which is done then; gives the
+// sketch facts of what it found.
+unsigned warningCheck::followLast(exportForm form, unsigned long taken, pieceEnd end,
+                                  const lineReader& in, unsigned marks) {
+  if (taken == 0) follow_.restart(form == exportForm::declaration);
+  if (!end.inputEnded)
+    follow_.line(taken == 0 ? asRead_.view() : in.lineText(), marks, in.lineNumber(), true);
+  follow_.end(end.inputEnded);
+  return factIf(follow_.hidden.column != 0, sketchFact::hiddenBracket) |
+         factIf(follow_.secondMark.column != 0, sketchFact::secondMark) |
+         factIf(follow_.unclosed.column != 0, sketchFact::unclosed);
+}
+
 void warningCheck::declarationEnds(unsigned long taken, pieceEnd end, const lineReader& in) {
   std::string_view text = in.lineText();
   bool closed = !end.inputEnded;
@@ -133,7 +150,9 @@ void warningCheck::declarationEnds(unsigned long taken, pieceEnd end, const line
   std::string_view first = taken > 0 ? facts_.firstLine() : text;
   std::string_view word2 = rebuiltWord(first, 2);
   pieceSketch s{taken > 0 ? facts_.firstMarks() : last, last, 0};
-  s.facts = factIf(nesting_ != 0, sketchFact::nestingMissed) | factIf(closed, sketchFact::closed) |
+  s.facts = factIf(nesting_ != 0, sketchFact::nestingMissed) |
+            followLast(exportForm::declaration, taken, end, in, last) |
+            factIf(closed, sketchFact::closed) |
             factIf(closed && end.closed == text.size(), sketchFact::writtenWhole) |
             factIf(end.inputEnded, sketchFact::inputEnded) | declarationFacts(word2, s.first);
   if (!someKindMayApply(pieceForm::declaration, s)) return;
@@ -152,16 +171,18 @@ void warningCheck::declarationEnds(unsigned long taken, pieceEnd end, const line
 }
 
 void warningCheck::definitionEnds(unsigned long taken, pieceEnd end, const lineReader& in) {
-  if (taken > 0 && quiet_ && !end.inputEnded && !nesting_) return;
   std::string_view text = in.lineText();
+  unsigned last = end.inputEnded ? 0 : marksOf(text);
+  unsigned found = followLast(exportForm::definition, taken, end, in, last);
+  if (taken > 0 && quiet_ && !end.inputEnded && !found && !nesting_) return;
   std::string_view first = taken == 0 ? text : quiet_ ? std::string_view() : facts_.firstLine();
   // Word 2 follows the blank that the mark left, and its lower-case letters
   // end before the next blank.
   std::string_view lead = leadingWord(first.substr(std::min<size_t>(1, first.size())));
+  if (quiet_ && taken > 0) lead = quietLead_;
   pieceSketch s{~0u, ~0u,
-                factIf(end.inputEnded, sketchFact::inputEnded) |
+                factIf(end.inputEnded, sketchFact::inputEnded) | found |
                     factIf(nesting_ != 0, sketchFact::nestingMissed)};
-  unsigned last = end.inputEnded ? 0 : marksOf(text);
   if (definitionKindsLookAt(lead)) {
     unsigned firstMarks = taken > 0 ? facts_.firstMarks() : last;
     unsigned between = taken > 0 ? facts_.betweenMarks() : 0;
@@ -190,6 +211,9 @@ void warningCheck::finishPiece(pieceForm form, pieceEnd end, size_t closed, cons
   p.inputEnded = end.inputEnded;
   p.closed = closed;
   p.nesting = nesting_;
+  p.hidden = follow_.hidden;
+  p.secondMark = follow_.secondMark;
+  p.unclosed = follow_.unclosed;
   report(p, s);
 }
 
@@ -211,6 +235,7 @@ void warningCheck::markerEnds(unsigned long taken, const lineReader& in) {
     p.nesting = 0;
     p.inputEnded = false;
     p.closed = pieceFacts::npos;
+    p.hidden = p.secondMark = p.unclosed = {};
     warned = report(p, s);
   }
   trackConditional(warned);
@@ -270,7 +295,8 @@ void warningCheck::inputEnded() {
 void warningCheck::lineCopied(std::string_view line, unsigned long number, bool blockComment) {
   bool inComment = scanner_.inComment();
   scanner_.pass(line);
-  if (blockComment) return;
+  // Inside the block comment there is no code; after its "*/" there may be.
+  if (blockComment && line.find("*/") == std::string_view::npos) return;
   pieceFacts& p = fresh(pieceForm::commentLine, inComment);
   p.first = number;
   p.setLastLine(line);
@@ -297,6 +323,7 @@ pieceFacts& warningCheck::fresh(pieceForm form, bool inComment) {
   p.secondDirective = false;
   p.inputEnded = false;
   p.nesting = 0;
+  p.hidden = p.secondMark = p.unclosed = {};
   return p;
 }
 
@@ -334,7 +361,14 @@ bool warningCheck::report(const pieceFacts& p, const pieceSketch& s) {
                        : kind->line == reportedLine::second ? p.second
                        : kind->line == reportedLine::last   ? p.last
                                                             : 0;
-  size_t column = line ? kind->column(lineWarned(p, kind->line)) : 0;
+  size_t column = 0;
+  if (kind->noted) {
+    notedPlace at = kind->noted(p);
+    line = at.line;
+    column = at.column;
+  } else if (line) {
+    column = kind->column(lineWarned(p, kind->line));
+  }
   sink_.warned({kind, line, column, p.first});
   return true;
 }

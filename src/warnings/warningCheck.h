@@ -13,6 +13,7 @@
 #include "setup/commentCopy.h"
 #include "code/codeScan.h"
 #include "warnings/pieceFacts.h"
+#include "warnings/pieceFollow.h"
 #include "warnings/warningKinds.h"
 #include "warnings/warningSink.h"
 
@@ -48,12 +49,15 @@ class warningCheck final : public pieceWatch, public commentCopyWatch {
   void declarationEnds(unsigned long taken, pieceEnd end, const lineReader& in);
   void definitionEnds(unsigned long taken, pieceEnd end, const lineReader& in);
   void finishPiece(pieceForm form, pieceEnd end, size_t closed, const pieceSketch& s);
+  unsigned followLast(exportForm form, unsigned long taken, pieceEnd end, const lineReader& in,
+                      unsigned marks);
   void markerLineDone(const lineReader& in);
   static bool linesMatter(exportForm form, std::string_view text);
 
   warningSink& sink_;
   const std::string source_;
   pieceFacts facts_;
+  pieceFollow follow_;  // the lines of a declaration or definition under way
   // Comments open across the lines of a block or of the leading comment.
   codeScanner scanner_;
   unsigned long blockOpened_ = 0;
@@ -67,6 +71,7 @@ class warningCheck final : public pieceWatch, public commentCopyWatch {
   // The piece under way, while it takes further lines.
   unsigned long lines_ = 0;
   bool quiet_ = false;        // no kind looks at this piece's lines
+  std::string quietLead_;     // and word 2's lead of such a definition
   unsigned long opened_ = 0;  // the line the piece began on
   // A marker-only piece: whether a comment follows its mark, and the line
   // after it.

@@ -64,19 +64,20 @@ bool braceToNextLine(const fixSite& at, std::vector<textEdit>& out) {
 }
 
 // Joined up to the first line whose code holds "(", ";" or "=", as long as
-// no comment to the line end, continued line, directive or empty line
+// no comment to the line end, continued line, directive, marked or empty line
 // stands in the way and the joined line stays within the limit.
 bool joinHead(const fixSite& at, std::vector<textEdit>& out) {
   unsigned long first = at.warning.line;
   codeScanner scanner;
   size_t length = 0;
   std::vector<textEdit> joins;
-  for (unsigned long n = first; n <= at.lines.count(); ++n) {
+  for (unsigned long n = first; at.lines.start(n) < at.text.size(); ++n) {
     lineAt l = lineOf(at, n);
     lineCode code = scanner.scan(l.content);
     if (n > first) {
       std::string_view start = txt::skipBlanks(l.content);
-      if (start.empty() || start[0] == '#') return false;
+      // Another mark's line is another piece.
+      if (start.empty() || start[0] == '#' || txt::leadingName(start) == "EXPORT") return false;
       size_t prevEnd = blanksBefore(at.text, at.lines.start(n - 1), at.lines.contentEnd(n - 1));
       joins.push_back({prevEnd, l.end - start.size(), " "});
     }
@@ -163,5 +164,40 @@ bool commentToLineEnd(const fixSite& at, std::vector<textEdit>& out) {
 bool blankLineBefore(const fixSite& at, std::vector<textEdit>& out) {
   size_t start = at.lines.start(at.warning.line);
   out.push_back({start, start, std::string(at.lines.breakFor(at.warning.line))});
+  return true;
+}
+
+// Only after a ";" or "}" that ends what comes before: the second piece
+// then starts a line of its own, as indented as the first.
+bool lineBeforeMark(const fixSite& at, std::vector<textEdit>& out) {
+  lineAt l = lineOf(at, at.warning.line);
+  size_t mark = warnedOffset(at);
+  if (mark >= l.end || txt::leadingName(at.text.substr(mark)) != "EXPORT") return false;
+  size_t from = blanksBefore(at.text, l.start, mark);
+  if (from == l.start || (at.text[from - 1] != ';' && at.text[from - 1] != '}')) return false;
+  std::string moved(at.lines.breakFor(at.warning.line));
+  moved += indentOf(at.lines.content(at.warning.opened));
+  out.push_back({from, mark, moved});
+  return true;
+}
+
+// Only a ";" alone on the next line; it goes before any comment to the
+// line end of the "}" line, and its own line goes.
+bool semicolonToBrace(const fixSite& at, std::vector<textEdit>& out) {
+  unsigned long n = at.warning.line;
+  if (n >= at.lines.count() || txt::trimEnd(txt::skipBlanks(at.lines.content(n + 1))) != ";")
+    return false;
+  lineAt l = lineOf(at, n);
+  codeScanner scanner;
+  lineCode code = scanner.scan(l.content);
+  if (scanner.inNonCode() || continued(l.content)) return false;
+  size_t end = code.lineComment == npos ? l.end : l.start + code.lineComment;
+  size_t semicolon = blanksBefore(at.text, l.start, end);
+  if (code.lineComment == npos) {
+    out.push_back({semicolon, at.lines.contentEnd(n + 1), ";"});
+  } else {
+    out.push_back({semicolon, semicolon, ";"});
+    out.push_back({l.end, at.lines.contentEnd(n + 1), ""});
+  }
   return true;
 }

@@ -32,3 +32,5 @@ bool externAfterMark(const fixSite& at, std::vector<textEdit>& out);
 bool joinMarkToLine(const fixSite& at, std::vector<textEdit>& out);
 bool commentToLineEnd(const fixSite& at, std::vector<textEdit>& out);
 bool blankLineBefore(const fixSite& at, std::vector<textEdit>& out);
+bool lineBeforeMark(const fixSite& at, std::vector<textEdit>& out);
+bool semicolonToBrace(const fixSite& at, std::vector<textEdit>& out);

@@ -32,18 +32,29 @@ bool staticDeclaration(const pieceFacts& p) {
   return hasWord(code.substr(0, findAny(code, "(=;")), "static");
 }
 
+// "extern auto" names no type: only a function with its return type after
+// the parameters gets one.
 bool notADeclaration(const pieceFacts& p) {
   if (startsWith(p.word2, "[[") || (p.word2 == "extern" && startsWith(p.word3, "[["))) return true;
-  return beginsNoDeclaration(leadingName(p.word2));
+  std::string_view name = leadingName(p.word2);
+  if (name == "auto") {
+    std::string_view code = p.firstCode();
+    size_t at = code.find("auto");
+    return at != npos && autoDeclaresObject(code.substr(at + 4));
+  }
+  return beginsNoDeclaration(name);
 }
 
+// A member named with its class: a function's, or an object's, which a
+// definition led by "const" defines again in every unit. A name in the type,
+// std::string name, is no member's.
 bool qualifiedName(const pieceFacts& p) {
   if (!p.firstMayHold(byteMark::colon)) return false;
+  if (p.form == form::definition && p.lead != "const") return false;
   std::string_view code = p.firstCode();
-  size_t paren = code.find('(');
-  // A "(" in an initializer, which the header drops, belongs to no name.
-  if (paren == npos || firstInitializer(code.substr(0, paren)) != npos) return false;
-  return code.find("::") < paren && nameBefore(code, paren).find("::") != npos;
+  if (p.form == form::definition && code.substr(0, findAny(code, ";=[")).find('(') != npos)
+    return false;
+  return declaredName(code).find("::") != npos;
 }
 
 bool headBrace(const pieceFacts& p) {
@@ -58,11 +69,17 @@ bool headBrace(const pieceFacts& p) {
   return false;
 }
 
+// No "(", ";" or "=": the name is on the next line. Or word 2 is a call
+// alone, a macro that gives the type, LZO_PUBLIC(int), and the name follows.
 bool splitHead(const pieceFacts& p) {
   bool holds = p.firstMayHold(byteMark::openParen | byteMark::semicolon | byteMark::equals);
-  if (holds && !p.firstMayHold(byteMark::slash | byteMark::quote)) return false;
+  if (holds && !p.firstMayHold(byteMark::slash | byteMark::quote) && !callLike(p.word2))
+    return false;
   std::string_view code = p.firstCode();
-  return code.find('(') == npos && code.find(';') == npos && code.find('=') == npos;
+  if (code.find('(') == npos && code.find(';') == npos && code.find('=') == npos) return true;
+  std::string_view afterMark = trimStart(code);
+  afterMark.remove_prefix(leadingName(afterMark).size());
+  return callGroupOnly(afterMark);
 }
 
 bool commentSwallows(const pieceFacts& p) {
@@ -76,8 +93,7 @@ bool initializerKept(const pieceFacts& p) {
   if (p.closed != p.lastLine().size() || !p.lastMayHold(byteMark::equals)) return false;
   std::string_view written = p.lastCode().substr(0, p.closed);
   if (written.find('=') == npos) return false;
-  size_t paren = written.rfind(')');
-  return holdsInitializer(written.substr(paren == npos ? 0 : paren + 1));
+  return outerInitializer(written, p.last == p.first ? 0 : p.lastDepth()) != npos;
 }
 
 // A line written whole loses no name, so only a cut one counts.
@@ -120,7 +136,15 @@ bool taggedObject(const pieceFacts& p, std::string_view lead) {
   size_t close = code.find('}', open);
   if (close == npos) return holdsInitializer(code.substr(0, open));
   std::string_view decl = code.substr(0, code.find(';', close));
-  return holdsInitializer(decl) || namesAnObject(decl.substr(close + 1));
+  if (holdsInitializer(decl)) return true;
+  std::string_view after = decl.substr(close + 1);
+  // Only the whole code shows the name inside "} (*hook)(int);".
+  if (findAny(after, "([") != npos) {
+    std::string_view whole = p.wholeCode();
+    after = whole.substr(pastBalanced(whole, whole.find('{')));
+    after = after.substr(0, after.find(';'));
+  }
+  return declaresObject(after, false);
 }
 
 bool cSource(const pieceFacts& p) {
@@ -171,6 +195,8 @@ bool commentCopied(const pieceFacts& p) {
   return false;
 }
 
+bool hiddenBracket(const pieceFacts& p) { return p.hidden.column != 0; }
+
 bool unterminated(const pieceFacts& p) { return p.inputEnded; }
 
 bool lineMarkerName(const pieceFacts& p) {
@@ -196,6 +222,14 @@ bool outsideNamespace(const pieceFacts& p) {
   if (p.nesting & (nestingFact::anonymous | nestingFact::spaceMissing)) return true;
   return (p.nesting & nestingFact::cLinkageMissing) && p.form == form::declaration && !cSource(p) &&
          declaresFunction(p);
+}
+
+bool secondMark(const pieceFacts& p) { return p.secondMark.column != 0; }
+
+// A type's closing line must end its declaration: the next header line
+// runs into it.
+bool unclosedDefinition(const pieceFacts& p) {
+  return p.unclosed.column != 0 && (structLike(p.lead) || p.lead == "typedef");
 }
 
 // --- the columns, one rule per kind ---------------------------------------
@@ -232,10 +266,7 @@ size_t staticWord(const warnedLine& at) {
   return firstByte(at);
 }
 
-size_t qualifiedNameColumn(const warnedLine& at) {
-  size_t paren = at.code.find('(');
-  return paren == npos ? firstByte(at) : columnAt(at, nameBefore(at.code, paren));
-}
+size_t qualifiedNameColumn(const warnedLine& at) { return columnAt(at, declaredName(at.code)); }
 
 size_t outerBrace(const warnedLine& at) {
   long depth = at.depth;
@@ -249,10 +280,7 @@ size_t outerBrace(const warnedLine& at) {
 size_t lineComment(const warnedLine& at) { return offsetColumn(at, at.lineComment); }
 
 size_t initializerColumn(const warnedLine& at) {
-  size_t paren = at.code.rfind(')');
-  size_t from = paren == npos ? 0 : paren + 1;
-  size_t eq = firstInitializer(at.code.substr(from));
-  return eq == npos ? firstByte(at) : from + eq + 1;
+  return offsetColumn(at, outerInitializer(at.code, at.depth));
 }
 
 // The "," outside brackets after the first "=".
@@ -272,6 +300,10 @@ size_t textAfterComment(const warnedLine& at) {
   afterMark.remove_prefix(leadingName(afterMark).size());
   return columnAt(at, txt::skipBlanks(afterMark));
 }
+
+notedPlace hiddenPlace(const pieceFacts& p) { return p.hidden; }
+notedPlace markPlace(const pieceFacts& p) { return p.secondMark; }
+notedPlace unclosedPlace(const pieceFacts& p) { return p.unclosed; }
 
 constexpr unsigned bit(form f) { return 1u << static_cast<unsigned>(f); }
 constexpr unsigned declaration = bit(form::declaration);
@@ -307,7 +339,8 @@ constexpr warningKind kinds[] = {
     {"qualified-name",
      "the header gets an extern member definition, which is not C++; mark the member's declaration "
      "in its class instead",
-     line::first, declaration, byteMark::colon, 0, 0, qualifiedName, qualifiedNameColumn, dropMark},
+     line::first, declaration | definition, byteMark::colon, 0, 0, qualifiedName,
+     qualifiedNameColumn, dropMark},
     {"head-brace",
      "the header gets the body's \"{\" before the added \";\"; put the \"{\" on a line of its own",
      line::last, declaration, 0, byteMark::openBrace, sketchFact::closed, headBrace, outerBrace,
@@ -357,9 +390,14 @@ constexpr warningKind kinds[] = {
      line::first, bit(form::blockLine), byteMark::semicolon, 0, 0, blockObject, firstByte,
      externAfterMark},
     {"comment-copied",
-     "the leading comment copy takes this line for its \"//\" and the header gets its code; end "
+     "the leading comment copy takes this line for its comment and the header gets its code; end "
      "the leading comment with a blank line",
      line::first, bit(form::commentLine), 0, 0, 0, commentCopied, firstByte, blankLineBefore},
+    {"hidden-bracket",
+     "a bracket, \";\" or \"=\" inside a comment or a literal moves where the header ends this "
+     "or cuts its line; keep such bytes out of the lines of an exported piece",
+     line::noted, declaration | definition, 0, 0, sketchFact::hiddenBracket, hiddenBracket,
+     noColumn, nullptr, hiddenPlace},
     {"unterminated", "input ends before this is closed and the header stops there; close it",
      line::first, declaration | definition | bit(form::block) | bit(form::leadingComment), 0, 0,
      sketchFact::inputEnded, unterminated, firstByte, nullptr},
@@ -373,9 +411,19 @@ constexpr warningKind kinds[] = {
      "run with -N, and export nothing of an anonymous namespace",
      line::first, declaration | definition | bit(form::nesting), 0, 0, sketchFact::nestingMissed,
      outsideNamespace, firstByte, nullptr},
+    {"second-mark",
+     "the mark is read only as the first word of a line, and the header gets nothing of what this "
+     "one marks; put it on a line of its own",
+     line::noted, declaration | definition, 0, 0, sketchFact::secondMark, secondMark, noColumn,
+     lineBeforeMark, markPlace},
+    {"unclosed-definition",
+     "the type's closing line has no \";\" after its \"}\", and the next line of the header runs "
+     "into it; put the \";\" on the line of the \"}\"",
+     line::noted, definition, 0, 0, sketchFact::unclosed, unclosedDefinition, noColumn,
+     semicolonToBrace, unclosedPlace},
 };
 
-static_assert(byteMark::ic < 0x10000, "marks that do not fit in their place of a packed word");
+static_assert(byteMark::upperX < 0x10000, "marks that do not fit in their place of a packed word");
 
 // What a kind needs and what a piece shows, each as one word: the marks of
 // the first line, those of the last and the sketch facts side by side.

@@ -9,7 +9,7 @@
 #include "warnings/pieceSketch.h"
 #include "warnings/warningFixes.h"
 
-enum class reportedLine { first, second, last, none };
+enum class reportedLine { first, second, last, none, noted };
 
 // The line a warning names, as read, for the column rules, which are asked
 // only once a piece warns.
@@ -35,6 +35,9 @@ struct warningKind {
   size_t (*column)(const warnedLine& at);
   // The edits that hexportfix makes for it (warningFixes.h), or nullptr.
   warningFix fix;
+  // For a kind whose place the check noted as the lines came: the line and
+  // the column, in place of the line and the column rule above.
+  notedPlace (*noted)(const pieceFacts& p) = nullptr;
 };
 
 // Every kind, in the table's order: the one list of them, which the

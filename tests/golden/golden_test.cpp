@@ -295,8 +295,11 @@ TEST_P(golden, sameWithNamespaces) {
   childOutcome got = runTool(c, scratch.work, args);
   EXPECT_EQ(got.status, plain.status);
   EXPECT_EQ(got.out, plain.out);
-  // --check names the options of the run to make in its message.
-  std::string err = got.err;
+  // --check names the options of the run to make in its message; with -W,
+  // -N may warn of nesting it cannot follow.
+  std::string err;
+  for (const std::string& line : linesOf(got.err))
+    if (line.find(" [namespace]") == std::string::npos) err += line + "\n";
   for (size_t at; (at = err.find(" -N)")) != std::string::npos;) err.erase(at, 3);
   EXPECT_EQ(err, plain.err);
   EXPECT_EQ(snapshot(scratch.work), snapshot(plainScratch.work));

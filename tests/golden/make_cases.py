@@ -987,6 +987,94 @@ case("warnings-namespace-c-source", ["util.c", "-W"], files={"util.c": source([
     "}",
 ])}, expected={"util.h": guard("UTIL_H") + ["", "extern int c_api(void);"] + EPILOGUE},
     stdout=progress("util.c", "util.h"), namespaces=True)
+
+case("warnings-hidden-brackets", ["hb.cpp", "-W"], files={"hb.cpp": source([
+    "int first;",
+    "EXPORT int f(int a /* ; */)",
+    "EXPORT int n; /* f(a = b) */",
+    "EXPORT int g(int a, /* ) */",
+    "  int b);",
+    "EXPORT enum e { A, /* { } */ B };",
+    'EXPORT char *q = R"x(())x";',
+    "EXPORT struct s { /* { */",
+    "int a;",
+    "};",
+    "};",
+    "EXPORT int last;",
+])}, expected={"hb.h": guard("HB_H") + [
+    "", "extern int f(int a /* ;",
+    "", "extern int n; /* f(a = b) */;",
+    "", "extern int g(int a, /* ) */;",
+    "", " enum e { A, /* { } */ B };",
+    "", "extern char *q ;",
+    "", " struct s { /* { */", "int a;", "};", "};",
+    "", "extern int last;",
+] + EPILOGUE}, stdout=progress("hb.cpp", "hb.h"), stderr=[
+    warning("hb.cpp", 2, 23, "hidden-bracket"),
+    warning("hb.cpp", 4, 24, "hidden-bracket"),
+    warning("hb.cpp", 8, 22, "hidden-bracket"),
+])
+
+case("warnings-marks-and-types", ["mt.c", "-W"], files={"mt.c": source([
+    "int first;",
+    "EXPORT int f(void); EXPORT int g(void);",
+    "EXPORT int h(void); // EXPORT int k(void);",
+    "EXPORT typedef struct {",
+    "    int n;",
+    "} COUNT",
+    ";",
+    "EXPORT struct point { int x, y; };",
+    "EXPORT int last;",
+])}, expected={"mt.h": guard("MT_H") + [
+    "", "extern int f(void);",
+    "", "extern int h(void);",
+    "", " typedef struct {", "    int n;", "} COUNT",
+    "", " struct point { int x, y; };",
+    "", "extern int last;",
+] + EPILOGUE}, stdout=progress("mt.c", "mt.h"), stderr=[
+    warning("mt.c", 2, 21, "second-mark"),
+    warning("mt.c", 6, 1, "unclosed-definition"),
+])
+
+case("warnings-cpp-shapes", ["shapes.cpp", "-W"], files={"shapes.cpp": source([
+    "int first;",
+    "EXPORT auto twice = [](int x) { return 2 * x; };",
+    "EXPORT auto f(int) -> long",
+    "EXPORT const int Options::kMax = 5;",
+    "EXPORT std::string name;",
+    "EXPORT LZO_PUBLIC(int)",
+    "lzo_compress(const char *src);",
+    "EXPORT int cooperator = f(1);",
+    "EXPORT struct hooks { int n; } (*hook)(int);",
+    "EXPORT struct s { int a; } __lzo_may_alias;",
+])}, expected={"shapes.h": guard("SHAPES_H") + [
+    "", "extern auto twice ;",
+    "", "extern auto f(int) -> long;",
+    "", " const int Options::kMax = 5;",
+    "", "extern std::string name;",
+    "", "extern LZO_PUBLIC(int);",
+    "", "extern int cooperator = f(1);;",
+    "", " struct hooks { int n; } (*hook)(int);",
+    "", " struct s { int a; } __lzo_may_alias;",
+] + EPILOGUE}, stdout=progress("shapes.cpp", "shapes.h"), stderr=[
+    warning("shapes.cpp", 2, 8, "not-a-declaration"),
+    warning("shapes.cpp", 4, 18, "qualified-name"),
+    warning("shapes.cpp", 6, 1, "split-head"),
+    warning("shapes.cpp", 8, 23, "initializer-kept"),
+    warning("shapes.cpp", 9, 1, "object-defined"),
+])
+
+case("warnings-block-comment-code", ["bc.c", "-W"], files={"bc.c": source([
+    "/* bc.c */ int x = 0; // c",
+    "int y = 1;",
+    "EXPORT int z;",
+])}, expected={"bc.h": guard("BC_H") + [
+    "/* bc.h */ int x = 0; // c",
+    "", "extern int z;",
+] + EPILOGUE}, stdout=progress("bc.c", "bc.h"), stderr=[
+    warning("bc.c", 1, 12, "comment-copied"),
+])
+
 # --- the daily loop: --check, the compare update, dotless names, --help,
 # -Werror, --source-name ---------------------------------------------------
 

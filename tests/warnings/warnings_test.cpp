@@ -170,6 +170,16 @@ const shape declarations[] = {
       "EXPORT return 0;"},
      "1 not-a-declaration, 2 not-a-declaration, 3 not-a-declaration, 4 not-a-declaration, "
      "5 not-a-declaration, 6 not-a-declaration"},
+    // "extern auto" needs a type; a function with its return type after the
+    // parameters has one.
+    {"autoObject",
+     {"EXPORT auto twice = [](int x) { return 2 * x; };", "EXPORT auto *p = &x;",
+      "EXPORT auto [a, b] = pair;", "EXPORT auto const name = R\"(f(x))\";"},
+     "1 not-a-declaration, 2 not-a-declaration, 3 not-a-declaration, 4 not-a-declaration"},
+    {"autoFunction",
+     {"EXPORT auto f(int) -> long", "EXPORT auto h(int a) -> decltype(a)", "EXPORT autonomy_t a;",
+      "EXPORT auto /* x */ k(int) -> int"},
+     ""},
     {"declarationWords",
      {"EXPORT usings_t u;", "EXPORT extern int y;", "EXPORT iffy_t i;",
       "EXPORT extern const char *version(void)"},
@@ -179,13 +189,19 @@ const shape declarations[] = {
       "EXPORT Foo::~Foo()", "EXPORT int Foo::operator()(int a)"},
      "1 qualified-name, 2 qualified-name, 3 qualified-name, 4 qualified-name"},
     {"qualifiedWithBlanks", {"EXPORT int Foo :: bar(int a)"}, "1 qualified-name"},
+    {"qualifiedObject",
+     {"EXPORT int Options::count = 0;", "EXPORT std::string Foo::name;",
+      "EXPORT int Foo::table[3];", "EXPORT const int Options::kMax = 5;"},
+     "1 qualified-name, 2 qualified-name, 3 qualified-name, 4 qualified-name"},
     // The header drops the initializer and its call.
     {"qualifiedCallInInitializer",
      {"EXPORT int x = std::max(1, 2);", "EXPORT Foo f = Foo::make(1);", "EXPORT int y = ::f(1);"},
      ""},
     {"qualifiedTypeOnly",
      {"EXPORT std::string name(void)", "EXPORT int f(std::string s)",
-      "EXPORT std::map<int, int> m;"},
+      "EXPORT std::map<int, int> m;", "EXPORT std::string name;", "EXPORT int x = Foo::kMax;",
+      "EXPORT const std::string kName = \"a::b\";",
+      "EXPORT std::vector<std::string> names; // a::b"},
      ""},
     {"headBrace",
      {"EXPORT int f(void) {", "EXPORT int g(int a) { return a; }", "EXPORT int h(int a,",
@@ -199,6 +215,15 @@ const shape declarations[] = {
      {"EXPORT int", "main(void)", "EXPORT static int", "count;", "EXPORT unsigned long /* ; */"},
      "1 split-head, 3 static, 5 split-head"},
     {"headOnOneLine", {"EXPORT int x;", "EXPORT int y = 2;", "EXPORT int f(void)"}, ""},
+    // A macro that gives the type, the name on the next line.
+    {"splitHeadAfterCall",
+     {"EXPORT LZO_PUBLIC(int)", "lzo1x_1_compress(const char *src)", "EXPORT API(int) /* x */",
+      "f(void)"},
+     "1 split-head, 3 split-head"},
+    {"callWithMore",
+     {"EXPORT LZO_PUBLIC(int) lzo_f(void)", "EXPORT API(int) g(void); // h(x)",
+      "EXPORT API(int) const n = 1;"},
+     ""},
     // A first line with "//" would go to the leading comment.
     {"commentSwallows",
      {"int a;", "EXPORT int f(void) // does x", "EXPORT int g(int a, // first",
@@ -212,6 +237,11 @@ const shape declarations[] = {
      {"EXPORT int cooperator = 3;", "EXPORT int (*pick)(int a,", "  int b) = 0;",
       "EXPORT int operator_n = 1;"},
      "1 initializer-kept, 3 initializer-kept, 4 initializer-kept"},
+    // The call in the initializer ends in a ")", and the "=" stands before it.
+    {"initializerBeforeCall",
+     {"EXPORT int cooperator = f(1);", "EXPORT int cooperator(int a = f(1))",
+      "EXPORT int operator_n = g(h(1), 2);"},
+     "1 initializer-kept, 3 initializer-kept"},
     {"noInitializerKept",
      {"EXPORT int op_count = cooperator_base;", "EXPORT void g(int a = 0)",
       "EXPORT bool operator==(const P &a, const P &b)", "EXPORT X &operator=(const X &) = delete;",
@@ -282,6 +312,18 @@ const shape definitions[] = {
      {"EXPORT struct node *(*alloc_hook)(size_t);", "EXPORT struct node (*handler)(int);",
       "EXPORT struct node (*table)[4];"},
      "1 object-defined, 2 object-defined, 3 object-defined"},
+    {"objectInParenthesesAfterBraces",
+     {"EXPORT struct hooks { int n; } (*hook)(int);", "EXPORT struct cells {", "  int n;",
+      "} (*table)[4];"},
+     "1 object-defined, 2 object-defined"},
+    // A name after the braces that begins with two underscores is an
+    // attribute macro.
+    {"reservedNamesAfterBraces",
+     {"EXPORT struct s { int a; } __lzo_may_alias;",
+      "EXPORT struct t { int a; } __attribute__((aligned(8)));",
+      "EXPORT struct u { int a; } (__cdecl *make_u)(void);",
+      "EXPORT struct v { int a; } *(__x)();"},
+     "3 object-defined"},
     {"noObjectInParentheses",
      {"EXPORT struct node *(*make_hook(void))(int);", "EXPORT struct [[deprecated]] S;",
       "EXPORT struct alignas(8) T;", "EXPORT const std::vector<int*> v;",
@@ -344,9 +386,64 @@ const shape comments[] = {
       "bool eq(int a, int b); // a == b", "/* x = { */ int y; // y", ""},
      ""},
     {"codeAfterBlockComment", {"/* a */ /* b", "// c */ int x = 1;", ""}, "2 comment-copied"},
+    {"codeAfterOneLineBlockComment", {"/* util.c */ int x = 0; // c", ""}, "1 comment-copied"},
+    {"noCodeAfterBlockComment",
+     {"/* util.c */ /* more */", "int y = 0;", "/* a */ int z; // z"},
+     ""},
     {"leadingCommentUnterminated", {"/* open.c", " * more"}, "1 unterminated"},
 };
 INSTANTIATE_TEST_SUITE_P(comments, shapes, testing::ValuesIn(comments),
+                         [](const testing::TestParamInfo<shape>& i) { return i.param.name; });
+
+// Bytes that the handlers count, every one of them, and a compiler reads as
+// code or not; a second mark; a type's closing line.
+const shape hiddenAndMarks[] = {
+    {"hiddenBracketCutsTheLine",
+     {"EXPORT int f(int a /* ; */)", "EXPORT int n /* = 1 */;"},
+     "1 hidden-bracket, 2 hidden-bracket"},
+    {"hiddenBracketEndsTooLate",
+     {"int a;", "EXPORT int f(void) // (see below", "int x;", "int g(void)"},
+     "2 hidden-bracket"},
+    {"hiddenBracketEndsTooEarly",
+     {"int a;", "EXPORT int f(int a, /* ) */", "  int b);", "EXPORT inline int g(void) // x;",
+      "{ return 1; }"},
+     "2 hidden-bracket, 4 hidden-bracket"},
+    {"hiddenBracketInLiterals",
+     {"EXPORT char c = '(';", "EXPORT enum e { A, /* } */ B };", "EXPORT int g(void);"},
+     "1 hidden-bracket"},
+    {"hiddenBraceInDefinition",
+     {"EXPORT struct s { /* { */", "int a;", "};", "};", "EXPORT const char *const close = \"}\";",
+      "int x;"},
+     "1 hidden-bracket, 5 hidden-bracket"},
+    {"hiddenBracketInRawString", {"EXPORT char *p = R\"x( ) )x\";", "int z;"}, "1 hidden-bracket"},
+    // Balanced, after the cut, or only a ";" more in the header.
+    {"noHiddenBracket",
+     {"int a;", "EXPORT int n; // f(a = b)", "EXPORT int m; /* f(a = b) */",
+      "EXPORT int f(void); /* ; */", "EXPORT int g(int a) /* ( ) */", "EXPORT struct s { /* { } */",
+      "int a;", "};", "EXPORT struct t { const char *s = \"{}\"; };",
+      "EXPORT char *q = R\"x(())x\";", "EXPORT void h(const char *s = \"a;b\")",
+      "EXPORT char *e = \"=\";"},
+     ""},
+    {"secondMark",
+     {"EXPORT int f(void); EXPORT int g(void);", "EXPORT struct a { int x; }; EXPORT int y;",
+      "EXPORT int h(int a,", "EXPORT int b);"},
+     "1 second-mark, 2 second-mark, 4 second-mark"},
+    {"noSecondMark",
+     {"int a;", "EXPORT int f(void); // EXPORT int g(void);", "EXPORT char *s = \"EXPORT\";",
+      "EXPORT int EXPORTED_count;", "EXPORT inline int f(void) {", "#ifdef EXPORT", "return 1;",
+      "#endif", "}", "EXPORT char *t = R\"(EXPORT)\";", "EXPORT int k; /* EXPORT int j; */"},
+     ""},
+    {"unclosedDefinition",
+     {"EXPORT typedef struct {", "  int n;", "} COUNT", ";", "EXPORT struct s { int a; }",
+      "EXPORT enum e { A, B } /* ; */", ";"},
+     "3 unclosed-definition, 5 unclosed-definition, 6 unclosed-definition"},
+    {"closedDefinitions",
+     {"EXPORT struct s { int a; };", "EXPORT typedef struct u { int a; } u_t; // u",
+      "EXPORT class C {", "};", "EXPORT inline int f(void) { return 1; }", "EXPORT typedef int T;",
+      "EXPORT union v { int a; } v_zero, /* } */ v_one;"},
+     "7 object-defined"},
+};
+INSTANTIATE_TEST_SUITE_P(hiddenAndMarks, shapes, testing::ValuesIn(hiddenAndMarks),
                          [](const testing::TestParamInfo<shape>& i) { return i.param.name; });
 
 // Modules of random lines built from the pieces that the rules look for,
@@ -408,7 +505,20 @@ std::string randomModule(unsigned seed) {
                                       "int b)",
                                       "node",
                                       "head",
-                                      "(*hook)(int)"};
+                                      "(*hook)(int)",
+                                      "/* ( */",
+                                      "/* ; */",
+                                      "'}'",
+                                      "\"=\"",
+                                      "R\"x()x\"",
+                                      "R\"(",
+                                      ")\"",
+                                      "auto",
+                                      "LZO(int)",
+                                      "Options::kMax",
+                                      "cooperator",
+                                      "__x",
+                                      "// ;"};
   const size_t count = sizeof words / sizeof words[0];
   std::uint64_t state = seed * 0x9e3779b97f4a7c15ULL + 1;
   auto next = [&state](std::uint64_t below) {
@@ -502,6 +612,23 @@ TEST(warnings, columnWhereTheProblemShows) {
       {{"\tEXPORT int", "main(void)"}, "1:2 split-head"},
       {{"int a;", "EXPORT int g(void) /* // */ // does x"}, "2:29 comment-swallows"},
       {{"EXPORT int cooperator\t= 3;"}, "1:23 initializer-kept"},
+      {{"EXPORT int cooperator = f(1);"}, "1:23 initializer-kept"},
+      {{"EXPORT const int Options::kMax = 5;"}, "1:18 qualified-name"},
+      {{"EXPORT  auto x = 1;"}, "1:9 not-a-declaration"},
+      {{"/* u.c */  int x = 0;"}, "1:12 comment-copied"},
+      {{"EXPORT int f(int a /* ; */)"}, "1:23 hidden-bracket"},
+      {{"int a;", "EXPORT int f(void) // (see below", "int x;"}, "2:23 hidden-bracket"},
+      {{"int a;", "EXPORT int f(int a, /* ) */", "  int b);"}, "2:24 hidden-bracket"},
+      {{"EXPORT int n /* = 1 */;"}, "1:17 hidden-bracket"},
+      {{"EXPORT enum e { A, /* } */ B };"}, "1:23 hidden-bracket"},
+      {{"EXPORT struct s { /* { */", "int a;", "};", "};"}, "1:22 hidden-bracket"},
+      {{"int a;", "EXPORT inline int f(void) // returns x;", "{ return 1; }"},
+       "2:39 hidden-bracket"},
+      {{"EXPORT char *p = R\"x( ) )x\";"}, "1:25 hidden-bracket"},
+      {{"EXPORT int f(void);  EXPORT int g(void);"}, "1:22 second-mark"},
+      {{"EXPORT int h(int a,", "  EXPORT int b);"}, "2:3 second-mark"},
+      {{"EXPORT\tstruct s { int a; }"}, "1:26 unclosed-definition"},
+      {{"EXPORT typedef struct {", "  int n;", "  } COUNT", ";"}, "3:3 unclosed-definition"},
       {{"EXPORT int a = f(1, 2), b = 2;"}, "1:23 lost-declarators"},
       {{"  EXPORT const char *v(void)", "{ return 0; }"}, "1:3 body-copied"},
       {{"EXPORT struct s { int a; } s_default;"}, "1:1 object-defined"},
@@ -561,10 +688,10 @@ TEST(byteMarks, sameOnEveryPath) {
       {'(', byteMark::openParen},  {'=', byteMark::equals},      {';', byteMark::semicolon},
       {'{', byteMark::openBrace},  {':', byteMark::colon},       {',', byteMark::comma},
       {')', byteMark::closeParen}, {'[', byteMark::openBracket}, {']', byteMark::closeBracket},
-      {'}', byteMark::closeBrace}, {'#', byteMark::hash}};
+      {'}', byteMark::closeBrace}, {'#', byteMark::hash},        {'X', byteMark::upperX}};
   std::string others;
   for (int c = 1; c < 256; ++c)
-    if (std::string_view("/\"'(=;{:,)[]}#").find(static_cast<char>(c)) == std::string_view::npos)
+    if (std::string_view("/\"'(=;{:,)[]}#X").find(static_cast<char>(c)) == std::string_view::npos)
       others += static_cast<char>(c);
   for (bool baseline : {false, true}) {
     useBaselineMarks(baseline);
