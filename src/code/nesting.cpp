@@ -126,6 +126,29 @@ bool mayBeHead(std::string_view code) {
   return code.find("namespace") != npos || code.find("extern") != npos;
 }
 
+// The bytes that may change the nesting or hide a brace, and the first
+// bytes of namespace and extern.
+struct quietTable {
+  bool loud[256] = {};
+  constexpr quietTable() {
+    for (unsigned char c : {'{', '}', '/', '"', '\'', '#', '\\', 'n', 'e'}) loud[c] = true;
+  }
+};
+constexpr quietTable quiet;
+
+// A line that changes nothing of the nesting, seen at once: no such byte,
+// or an n or e that begins neither word. Most lines of a piece are such.
+bool quietLine(std::string_view line) {
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (!quiet.loud[static_cast<unsigned char>(line[i])]) continue;
+    char c = line[i];
+    if (c == 'n' && line.substr(i, 9) != "namespace") continue;
+    if (c == 'e' && line.substr(i, 6) != "extern") continue;
+    return false;
+  }
+  return true;
+}
+
 bool directiveLine(std::string_view line) {
   std::string_view start = txt::skipBlanks(line);
   return !start.empty() && start[0] == '#';
@@ -144,6 +167,7 @@ std::string openingLine(const nestLevel& level) {
 nestingReader::nestingReader(bool linkage) : frames_(1), linkage_(linkage) {}
 
 void nestingReader::follow(std::string_view line, unsigned long number) {
+  if (!continues_ && pending_.empty() && !scanner_.inNonCode() && quietLine(line)) return;
   bool directive = continues_ || (!scanner_.inNonCode() && directiveLine(line));
   std::string_view code = scanner_.scan(line).code;
   if (directive) {
