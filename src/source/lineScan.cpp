@@ -54,6 +54,40 @@ struct sse2 {
     for (int i = 0; i < 4; ++i) m |= bits16(equal16(at16(p, i), c), i);
     return m;
   }
+  // Byte i is a and byte i + 1 is b (reading one byte past the chunk).
+  static mask pair(const char* p, char a, char b) {
+    mask m = 0;
+    for (int i = 0; i < 4; ++i)
+      m |= bits16(_mm_and_si128(equal16(at16(p, i), a), equal16(at16(p + 1, i), b)), i);
+    return m;
+  }
+  // The same for three bytes (reading two past the chunk).
+  static mask triple(const char* p, char a, char b, char c) {
+    mask m = 0;
+    for (int i = 0; i < 4; ++i) {
+      __m128i ab = _mm_and_si128(equal16(at16(p, i), a), equal16(at16(p + 1, i), b));
+      m |= bits16(_mm_and_si128(ab, equal16(at16(p + 2, i), c)), i);
+    }
+    return m;
+  }
+  // Whether a chunk holds a quote, a slash, a backslash, "#", "nam" or
+  // "ern" (reading two bytes past it): else no line of it can change the
+  // nesting but by what the lines before carry.
+  static bool mayStop(const char* p) {
+    __m128i any = _mm_setzero_si128();
+    for (int i = 0; i < 4; ++i) {
+      __m128i v = at16(p, i), v1 = at16(p + 1, i), v2 = at16(p + 2, i);
+      __m128i marks = _mm_or_si128(_mm_or_si128(equal16(v, '"'), equal16(v, '\'')),
+                                   _mm_or_si128(equal16(v, '/'), equal16(v, '\\')));
+      __m128i nam =
+          _mm_and_si128(_mm_and_si128(equal16(v, 'n'), equal16(v1, 'a')), equal16(v2, 'm'));
+      __m128i ern =
+          _mm_and_si128(_mm_and_si128(equal16(v, 'e'), equal16(v1, 'r')), equal16(v2, 'n'));
+      any = _mm_or_si128(
+          any, _mm_or_si128(_mm_or_si128(marks, equal16(v, '#')), _mm_or_si128(nam, ern)));
+    }
+    return _mm_movemask_epi8(any) != 0;
+  }
   // Without the instruction the builtin is a library call.
   static unsigned long count(mask m) {
     m = m - ((m >> 1) & 0x5555555555555555ULL);
@@ -100,6 +134,35 @@ struct avx2 {
   HEXPORT_AVX2 static mask equal(const char* p, char c) {
     return bits32(equal32(at32(p, 0), c), 0) | bits32(equal32(at32(p, 1), c), 1);
   }
+  HEXPORT_AVX2 static mask pair(const char* p, char a, char b) {
+    mask m = 0;
+    for (int i = 0; i < 2; ++i)
+      m |= bits32(_mm256_and_si256(equal32(at32(p, i), a), equal32(at32(p + 1, i), b)), i);
+    return m;
+  }
+  HEXPORT_AVX2 static mask triple(const char* p, char a, char b, char c) {
+    mask m = 0;
+    for (int i = 0; i < 2; ++i) {
+      __m256i ab = _mm256_and_si256(equal32(at32(p, i), a), equal32(at32(p + 1, i), b));
+      m |= bits32(_mm256_and_si256(ab, equal32(at32(p + 2, i), c)), i);
+    }
+    return m;
+  }
+  HEXPORT_AVX2 static bool mayStop(const char* p) {
+    __m256i any = _mm256_setzero_si256();
+    for (int i = 0; i < 2; ++i) {
+      __m256i v = at32(p, i), v1 = at32(p + 1, i), v2 = at32(p + 2, i);
+      __m256i marks = _mm256_or_si256(_mm256_or_si256(equal32(v, '"'), equal32(v, '\'')),
+                                      _mm256_or_si256(equal32(v, '/'), equal32(v, '\\')));
+      __m256i nam =
+          _mm256_and_si256(_mm256_and_si256(equal32(v, 'n'), equal32(v1, 'a')), equal32(v2, 'm'));
+      __m256i ern =
+          _mm256_and_si256(_mm256_and_si256(equal32(v, 'e'), equal32(v1, 'r')), equal32(v2, 'n'));
+      any = _mm256_or_si256(
+          any, _mm256_or_si256(_mm256_or_si256(marks, equal32(v, '#')), _mm256_or_si256(nam, ern)));
+    }
+    return !_mm256_testz_si256(any, any);
+  }
   HEXPORT_AVX2 static unsigned long count(mask m) {
     return static_cast<unsigned long>(__builtin_popcountll(m));
   }
@@ -116,6 +179,11 @@ struct portable {
     return m;
   }
   static mask equal(const char* p, char c) { return either(p, c, c); }
+  static mask pair(const char* p, char a, char b) { return equal(p, a) & equal(p + 1, b); }
+  static mask triple(const char* p, char a, char b, char c) {
+    return pair(p, a, b) & equal(p + 2, c);
+  }
+  static bool mayStop(const char*) { return true; }
   static unsigned long count(mask m) { return static_cast<unsigned long>(__builtin_popcountll(m)); }
 };
 #endif
@@ -255,39 +323,67 @@ mask sharedLines(mask x, mask y, mask feeds) {
   return (x & toLineEnd(y, feeds)) | (y & toLineEnd(x, feeds));
 }
 
+// Where a chunk's lines stand against block comments: whether its end
+// lies inside one (by the count of "/*" and "*/" since the last line
+// feed), and whether its last byte is the "/" of a "/*".
+struct commentCarry {
+  bool inside = false, lastOpens = false;
+};
+
+// Bit i the parity of the bits 0 to i.
+mask prefixParity(mask m) {
+  m ^= m << 1;
+  m ^= m << 2;
+  m ^= m << 4;
+  m ^= m << 8;
+  m ^= m << 16;
+  return m ^ m << 32;
+}
+
+// The "/*", "*/" and line feeds of lines whose block comments may not all
+// close on them: on a line whose every "/*" is followed by its own "*/"
+// (no "*/" that shares the "/*"'s star, none outside a comment, no "/*"
+// inside one) the comments all close. Taking the marks' running parity,
+// a line may be flagged for an earlier line's odd count; that costs only
+// a look.
+mask openComments(mask opens, mask closes, mask feeds, commentCarry& c) {
+  mask marks = opens | closes;
+  mask after = prefixParity(marks) ^ (c.inside ? ~mask(0) : 0);
+  mask before = after ^ marks;
+  mask odd = (opens & before) | (closes & ~before) | (feeds & after) |
+             (closes & (opens << 1 | mask(c.lastOpens)));
+  c.lastOpens = opens >> 63;
+  c.inside = feeds ? ((after >> 63) ^ (after >> highest(feeds))) & 1 : after >> 63;
+  return odd;
+}
+
 // The bytes of the chunk whose lines may change the nesting (lineMatters
 // then decides, line by line): "nam" as in namespace, R" as in a raw
-// string, "/*" and "*/", a backslash at a line's end, and a line that
-// holds a brace beside a quote, a slash, "#" or a backslash, or a slash
-// beside a quote. Outside code: "*/", or a quote. Reads two bytes past
-// the chunk. braces are the chunk's "{" and "}".
+// string, "/*" and "*/" that may not close on their line, a backslash at a line's end, and a line
+// that holds a brace beside a quote, a slash, "#" or a backslash, or a slash beside a quote.
+// Outside code: "*/", or a quote. Reads two bytes past the chunk. braces are the chunk's "{" and
+// "}".
 template <typename simd>
-mask nestingStops(const char* p, mask feeds, mask braces, nestMode mode, lineCarry& carry) {
-  mask stars = simd::equal(p, '*'), slashes = simd::equal(p, '/');
-  // The mask of the bytes one or two on: shifted, the bytes past the chunk
-  // put in on top.
-  auto next = [&](mask m, char c) { return m >> 1 | mask(p[64] == c) << 63; };
-  mask starsAfter = stars & next(slashes, '/');
+mask nestingStops(const char* p, mask feeds, mask braces, nestMode mode, lineCarry& carry,
+                  commentCarry& comments) {
+  mask starsAfter = simd::pair(p, '*', '/');
   if (mode == nestMode::comment) return starsAfter;
-  mask doubles = simd::equal(p, '"');
-  if (mode == nestMode::rawString) return doubles;
-  mask quotes = doubles | simd::equal(p, '\'');
+  if (mode == nestMode::rawString) return simd::equal(p, '"');
+  mask slashes = simd::equal(p, '/');
+  mask quotes = simd::either(p, '"', '\'');
   mask backslashes = simd::equal(p, '\\');
   mask others = quotes | slashes | backslashes | simd::equal(p, '#');
   // "nam" as in namespace, "ern" as in extern.
-  auto twoOn = [&](mask m, char c) {
-    return m >> 2 | mask(p[64] == c) << 62 | mask(p[65] == c) << 63;
-  };
-  mask ns = simd::equal(p, 'n');
-  mask names = (ns & next(simd::equal(p, 'a'), 'a') & twoOn(simd::equal(p, 'm'), 'm')) |
-               (simd::equal(p, 'e') & next(simd::equal(p, 'r'), 'r') & twoOn(ns, 'n'));
-  mask raws = simd::equal(p, 'R') & next(doubles, '"');
-  mask opens = slashes & next(stars, '*');
+  mask names = simd::triple(p, 'n', 'a', 'm') | simd::triple(p, 'e', 'r', 'n');
+  mask raws = simd::pair(p, 'R', '"');
+  mask opens = simd::pair(p, '/', '*');
   // Before a line feed, or before a carriage return and a line feed, or
   // where the chunk's end hides which.
-  mask ends = feeds >> 1 | (simd::equal(p, '\r') & feeds >> 1) >> 1 | mask(3) << 62;
-  mask stops = names | raws | opens | starsAfter | (backslashes & ends) |
-               sharedLines(braces, others, feeds) | sharedLines(slashes, quotes, feeds);
+  mask ends = 0;
+  if (backslashes) ends = feeds >> 1 | (simd::equal(p, '\r') & feeds >> 1) >> 1 | mask(3) << 62;
+  mask stops = names | raws | openComments(opens, starsAfter, feeds, comments) |
+               (backslashes & ends) | sharedLines(braces, others, feeds) |
+               sharedLines(slashes, quotes, feeds);
   mask first = feeds ? upTo(lowest(feeds)) : ~mask(0);
   if ((carry.brace && (others & first)) || (carry.other && (braces & first)) ||
       (carry.slash && (quotes & first)) || (carry.quote && (slashes & first)))
@@ -298,6 +394,21 @@ mask nestingStops(const char* p, mask feeds, mask braces, nestMode mode, lineCar
   carry.other |= (others & last) != 0;
   carry.slash |= (slashes & last) != 0;
   carry.quote |= (quotes & last) != 0;
+  return stops;
+}
+
+// The same for a chunk in code that holds none of the bytes mayStop looks
+// for: only a brace on the line that the last chunk's quote or slash
+// stands on, or a line that ends in a comment begun before, may matter.
+mask quietStops(mask feeds, mask braces, lineCarry& carry, commentCarry& comments) {
+  mask stops = 0;
+  mask first = feeds ? upTo(lowest(feeds)) : ~mask(0);
+  if (carry.other && (braces & first)) stops |= 1;
+  if (comments.inside && feeds) stops |= feeds & (~feeds + 1);
+  mask last = feeds ? ~upTo(highest(feeds)) : ~mask(0);
+  if (feeds) carry = {}, comments.inside = false;
+  carry.brace |= (braces & last) != 0;
+  comments.lastOpens = false;
   return stops;
 }
 
@@ -464,6 +575,7 @@ scanResult passQuiet(const char* block, size_t from, size_t end, std::string_vie
   long openUnderWay = 0, closeUnderWay = 0;
   bool code = budget.mode == nestMode::code;
   lineCarry carry;
+  commentCarry comments;
   for (size_t base = from; base + chunk + 2 <= end; base += chunk) {
     const char* p = block + base;
     mask feeds = simd::lineFeeds(p);
@@ -484,7 +596,9 @@ scanResult passQuiet(const char* block, size_t from, size_t end, std::string_vie
       at = std::min(at, firstLead<simd>(block, base, end, lineStart(), feeds, leadSet<2>{{a, b}}));
     // Lines with a stop before that: those that may change the nesting
     // stop the pass too.
-    mask stops = nestingStops<simd>(p, feeds, opens | closes, budget.mode, carry);
+    mask stops = code && !simd::mayStop(p)
+                     ? quietStops(feeds, opens | closes, carry, comments)
+                     : nestingStops<simd>(p, feeds, opens | closes, budget.mode, carry, comments);
     for (stops &= at < 64 ? below(at) : ~mask(0); stops;) {
       int bit = lowest(stops);
       mask before = feeds & below(bit);

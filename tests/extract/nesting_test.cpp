@@ -44,7 +44,8 @@ outcome runOn(const std::string& source, std::vector<std::string> options) {
 // Lines built from what the nesting reads and what hides it: heads on
 // their line and on the line before their brace, braces in comments,
 // literals, raw strings and directives, and plain lines long enough to
-// fill the 64-byte steps of the bulk pass.
+// fill the 64-byte steps of the bulk pass; block comments that close on
+// their line, that do not, and "*/" and "/*" sharing a star.
 const char* const tangled[] = {
     "namespace a {",
     "namespace b::c {",
@@ -84,6 +85,14 @@ const char* const tangled[] = {
     "#define BRACE {",
     "    n = 1'000; if (n) { n = '}'; }",
     "    p = \"/* {\"; q = '\\''; // }",
+    "int v; /* one */ int w; /* two */",
+    "/*/ } still a comment */",
+    "int q = a */* c */ b; /* d",
+    "    total = total * weight; /* a comment long enough to cross a step */",
+    "int u; // not /* a comment's start {",
+    "/* a /* b */ int t;",
+    "int o; /*/ opened",
+    "int k; /* a comment that is opened here and runs on past the step",
     "",
 };
 
@@ -131,6 +140,27 @@ TEST(nesting, bulkPassGivesWhatEveryLineGives) {
         EXPECT_EQ(bulk.header, single.header) << "seed " << seed << " " << options.size();
         EXPECT_TRUE(bulk == single) << "seed " << seed;
       }
+    }
+  }
+  useBaselineScan(false);
+}
+
+// A block comment left open on a line that the 64-byte step cuts, its
+// rest and the next lines holding no quote or slash: at every cut, the
+// brace inside the comment must not close the namespace.
+TEST(nesting, commentOpenAcrossTheStep) {
+  for (size_t pad = 0; pad < 64; ++pad) {
+    std::string source = "namespace a {\n" + std::string(pad, ' ') +
+                         "int k; /* a comment that is opened here and runs on past the step\n"
+                         "    for (int i = 0; i < count; ++i) total += table[i] * weight;\n"
+                         "}\n*/\nEXPORT int f(int x);\n}\n";
+    for (bool baseline : {false, true}) {
+      useBaselineScan(baseline);
+      outcome bulk = runOn(source, {"-N", "-W"});
+      followEveryLine(true);
+      outcome single = runOn(source, {"-N", "-W"});
+      followEveryLine(false);
+      EXPECT_TRUE(bulk == single) << "pad " << pad << "\n" << bulk.err << bulk.header;
     }
   }
   useBaselineScan(false);
