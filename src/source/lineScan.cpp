@@ -596,7 +596,9 @@ scanResult passQuiet(const char* block, size_t from, size_t end, std::string_vie
       at = std::min(at, firstLead<simd>(block, base, end, lineStart(), feeds, leadSet<2>{{a, b}}));
     // Lines with a stop before that: those that may change the nesting
     // stop the pass too.
-    mask stops = code && !simd::mayStop(p)
+    // R" and "*/" may begin on the chunk's last byte.
+    bool quietChunk = code && p[64] != '"' && p[64] != '/' && !simd::mayStop(p);
+    mask stops = quietChunk
                      ? quietStops(feeds, opens | closes, carry, comments)
                      : nestingStops<simd>(p, feeds, opens | closes, budget.mode, carry, comments);
     for (stops &= at < 64 ? below(at) : ~mask(0); stops;) {

@@ -145,22 +145,33 @@ TEST(nesting, bulkPassGivesWhatEveryLineGives) {
   useBaselineScan(false);
 }
 
-// A block comment left open on a line that the 64-byte step cuts, its
-// rest and the next lines holding no quote or slash: at every cut, the
-// brace inside the comment must not close the namespace.
-TEST(nesting, commentOpenAcrossTheStep) {
-  for (size_t pad = 0; pad < 64; ++pad) {
-    std::string source = "namespace a {\n" + std::string(pad, ' ') +
-                         "int k; /* a comment that is opened here and runs on past the step\n"
-                         "    for (int i = 0; i < count; ++i) total += table[i] * weight;\n"
-                         "}\n*/\nEXPORT int f(int x);\n}\n";
-    for (bool baseline : {false, true}) {
-      useBaselineScan(baseline);
-      outcome bulk = runOn(source, {"-N", "-W"});
-      followEveryLine(true);
-      outcome single = runOn(source, {"-N", "-W"});
-      followEveryLine(false);
-      EXPECT_TRUE(bulk == single) << "pad " << pad << "\n" << bulk.err << bulk.header;
+// Lines that the 64-byte step cuts, at every cut: a block comment left
+// open, its rest and the next lines holding no quote or slash (the brace
+// inside it must not close the namespace), and a raw string's R" and a
+// comment's "*/" cut between their two bytes.
+TEST(nesting, piecesCutByTheStep) {
+  const char* const cut[] = {
+      "int k; /* a comment that is opened here and runs on past the step\n"
+      "    for (int i = 0; i < count; ++i) total += table[i] * weight;\n"
+      "}\n*/\n",
+      "const char *r = R\"x(\n} namespace e {\n)x\";\n",
+      "/* a comment that closes where the step cuts it */ int i;\n{\n}\n",
+  };
+  // The bulk pass reads a chunk only when the text goes on past it.
+  std::string filler;
+  for (int i = 0; i < 8; ++i) filler += "int g(int x);\n";
+  for (const char* text : cut) {
+    for (size_t pad = 0; pad < 64; ++pad) {
+      std::string source =
+          "namespace a {\n" + std::string(pad, ' ') + text + filler + "EXPORT int f(int x);\n}\n";
+      for (bool baseline : {false, true}) {
+        useBaselineScan(baseline);
+        outcome bulk = runOn(source, {"-N", "-W"});
+        followEveryLine(true);
+        outcome single = runOn(source, {"-N", "-W"});
+        followEveryLine(false);
+        EXPECT_TRUE(bulk == single) << "pad " << pad << "\n" << source << bulk.err << bulk.header;
+      }
     }
   }
   useBaselineScan(false);
