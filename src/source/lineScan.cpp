@@ -148,18 +148,27 @@ struct avx2 {
     }
     return m;
   }
+  // The quotes, "/", "\\" and "#" by a table of each byte's low and high
+  // half: 0x22, 0x23, 0x27 and 0x2F in bit 0, 0x5C in bit 1.
+  HEXPORT_AVX2 static __m256i marks(__m256i v) {
+    const __m256i low = _mm256_setr_epi8(0, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 1, 0, 0, 1, 1,
+                                         0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 0, 1);
+    const __m256i high = _mm256_setr_epi8(0, 0, 1, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
+                                          0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m256i nibble = _mm256_set1_epi8(0x0f);
+    __m256i lo = _mm256_shuffle_epi8(low, _mm256_and_si256(v, nibble));
+    __m256i hi = _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble));
+    return _mm256_and_si256(lo, hi);
+  }
   HEXPORT_AVX2 static bool mayStop(const char* p) {
     __m256i any = _mm256_setzero_si256();
     for (int i = 0; i < 2; ++i) {
       __m256i v = at32(p, i), v1 = at32(p + 1, i), v2 = at32(p + 2, i);
-      __m256i marks = _mm256_or_si256(_mm256_or_si256(equal32(v, '"'), equal32(v, '\'')),
-                                      _mm256_or_si256(equal32(v, '/'), equal32(v, '\\')));
       __m256i nam =
           _mm256_and_si256(_mm256_and_si256(equal32(v, 'n'), equal32(v1, 'a')), equal32(v2, 'm'));
       __m256i ern =
           _mm256_and_si256(_mm256_and_si256(equal32(v, 'e'), equal32(v1, 'r')), equal32(v2, 'n'));
-      any = _mm256_or_si256(
-          any, _mm256_or_si256(_mm256_or_si256(marks, equal32(v, '#')), _mm256_or_si256(nam, ern)));
+      any = _mm256_or_si256(any, _mm256_or_si256(marks(v), _mm256_or_si256(nam, ern)));
     }
     return !_mm256_testz_si256(any, any);
   }
