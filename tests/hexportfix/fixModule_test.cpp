@@ -55,4 +55,14 @@ TEST(fixModule, keepsBytesTheCheckDoesNotSee) {
   EXPECT_EQ(fixedText(text, o), "EXPORT \x1a/*\n");
 }
 
+// A raw string's line breaks are its bytes: a head is never joined across
+// one (the fuzzer found a split head joined through an open raw string).
+TEST(fixModule, neverJoinsInsideARawString) {
+  std::string text = "EXPORT int\nlzo R\"x(a\nb)x\" (int x);\n";
+  textLines lines(text);
+  fixOutcome o = fixModule("m.cpp", lines);
+  ASSERT_FALSE(o.failed);
+  EXPECT_EQ(fixedText(text, o), text);
+}
+
 }  // namespace
