@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // Small enough that finding a line within its block stays cheap, large
@@ -12,6 +16,32 @@ constexpr size_t blockSize = 1024;
 
 }  // namespace
 
+#if defined(__SSE2__)
+// Sixteen bytes at a time: each lane counts the line feeds in its byte
+// (a compare gives -1 for one), and the lanes are summed before any can
+// overflow. The text's whole count is asked for once a run, so this is the
+// one pass over the module outside the checks.
+size_t lineFeeds(std::string_view bytes) {
+  const char* p = bytes.data();
+  size_t n = bytes.size(), total = 0;
+  const __m128i lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
+  while (n >= 16) {
+    size_t runs = std::min<size_t>(n / 16, 255);
+    __m128i lanes = zero;
+    for (size_t i = 0; i < runs; ++i) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, lf));
+    }
+    __m128i sums = _mm_sad_epu8(lanes, zero);
+    total += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+    p += 16 * runs;
+    n -= 16 * runs;
+  }
+  for (; n > 0; --n) total += *p++ == '\n';
+  return total;
+}
+#else
 // Eight bytes at a time: a byte of x is zero where the byte was a line
 // feed; the lanes count them, and are summed before any can overflow.
 size_t lineFeeds(std::string_view bytes) {
@@ -36,6 +66,7 @@ size_t lineFeeds(std::string_view bytes) {
   for (; n > 0; --n) total += *p++ == '\n';
   return total;
 }
+#endif
 
 size_t textLines::blocks() const { return (text_.size() + blockSize - 1) / blockSize; }
 
