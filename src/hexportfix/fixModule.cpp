@@ -41,6 +41,33 @@ checked check(const std::string& name, byteInput& in) {
   return c;
 }
 
+// The module as the first check reads it: the fixes then ask for lines
+// anywhere in it, and the line feeds are counted a lent block at a time
+// just before the check reads that block, so that the count costs no pass
+// of its own over the text. The check sees the bytes that memoryInput
+// gives, in the same blocks.
+class countingInput final : public byteInput {
+ public:
+  explicit countingInput(const textLines& lines) : lines_(lines), in_(lines.text()) {}
+  long readSome(char* buf, size_t n) override {
+    lines_.countThrough(handed_);
+    long got = in_.readSome(buf, n);
+    if (got > 0) handed_ += static_cast<size_t>(got);
+    return got;
+  }
+  bool lendSome(std::string_view& bytes) override {
+    lines_.countThrough(handed_);
+    in_.lendSome(bytes);
+    handed_ += bytes.size();
+    return true;
+  }
+
+ private:
+  const textLines& lines_;
+  memoryInput in_;
+  size_t handed_ = 0;
+};
+
 // The line a fatal diagnostic names, "line 0 (NR=N): ...", or 0.
 unsigned long fatalLine(const std::string& diagnostic) {
   size_t at = diagnostic.find("(NR=");
@@ -146,7 +173,7 @@ fixOutcome fixRound(const std::string& name, const textLines& before, bool& letG
   letGo = false;
   fixOutcome out;
   std::string_view text = before.text();
-  memoryInput whole(text);
+  countingInput whole(before);
   checked first = check(name, whole);
   if (first.fatal) {
     out.failed = true;

@@ -78,6 +78,10 @@ void textLines::countTo(size_t upTo) const {
   }
 }
 
+void textLines::countThrough(size_t offset) const {
+  countTo(std::min(offset, text_.size()) / blockSize);
+}
+
 unsigned long textLines::breaksBefore(size_t offset) const {
   offset = std::min(offset, text_.size());
   size_t block = offset / blockSize;
