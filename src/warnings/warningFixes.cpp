@@ -3,7 +3,7 @@
 #include "source/lineReader.h"
 #include "source/text.h"
 #include "code/codeScan.h"
-#include "warnings/warningSink.h"
+#include "warnings/warningRecord.h"
 
 using txt::isBlank;
 
