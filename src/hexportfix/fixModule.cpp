@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -148,9 +149,20 @@ checked checkEdited(const std::string& name, std::string_view text,
   return check(name, in);
 }
 
+// Where the bytes and lines of the text go under a list of edits; the
+// list must outlive it.
+struct placesAfter {
+  placesAfter(const textLines& before, const std::vector<textEdit>& edits)
+      : moves(edits), after(before, edits) {}
+  editMap moves;
+  editedLines after;
+};
+
+// The last attempt's places are those of the report: made once.
 struct attempt {
   std::vector<textEdit> edits;
   checked result;
+  std::unique_ptr<placesAfter> places;
 };
 
 // Whether the fixed text warns of a kind that has a fix more often than
@@ -185,14 +197,16 @@ fixOutcome fixRound(const std::string& name, const textLines& before, bool& letG
   for (const textEdit& e : edits) kept.insert(e.group);
   attempt a;
   for (;;) {
+    a.places.reset();
     a.edits = withGroups(edits, kept);
     if (kept.empty()) {
       a.result = first;
       break;
     }
     a.result = checkEdited(name, text, a.edits);
-    editMap moves(a.edits);
-    editedLines after(before, a.edits);
+    a.places.reset(new placesAfter(before, a.edits));
+    const editMap& moves = a.places->moves;
+    const editedLines& after = a.places->after;
     std::set<size_t> culprits;
     if (a.result.fatal) {
       unsigned long line = fatalLine(a.result.diagnostic);
@@ -213,8 +227,9 @@ fixOutcome fixRound(const std::string& name, const textLines& before, bool& letG
     letGo = true;
   }
   if (revealed(first.records, kept, a.result.records)) letGo = true;
-  editMap moves(a.edits);
-  editedLines after(before, a.edits);
+  if (!a.places) a.places.reset(new placesAfter(before, a.edits));
+  const editMap& moves = a.places->moves;
+  const editedLines& after = a.places->after;
   for (size_t g : kept) {
     const warningRecord& w = first.records[g];
     size_t at = moves.moved(before.offsetOf(w.line, w.column));
