@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -40,6 +41,33 @@ checked check(const std::string& name, byteInput& in) {
   c.diagnostic = message;
   return c;
 }
+
+// The module as the first check reads it: the fixes then ask for lines
+// anywhere in it, and the line feeds are counted a lent block at a time
+// just before the check reads that block, so that the count costs no pass
+// of its own over the text. The check sees the bytes that memoryInput
+// gives, in the same blocks.
+class countingInput final : public byteInput {
+ public:
+  explicit countingInput(const textLines& lines) : lines_(lines), in_(lines.text()) {}
+  long readSome(char* buf, size_t n) override {
+    lines_.countThrough(handed_);
+    long got = in_.readSome(buf, n);
+    if (got > 0) handed_ += static_cast<size_t>(got);
+    return got;
+  }
+  bool lendSome(std::string_view& bytes) override {
+    lines_.countThrough(handed_);
+    in_.lendSome(bytes);
+    handed_ += bytes.size();
+    return true;
+  }
+
+ private:
+  const textLines& lines_;
+  memoryInput in_;
+  size_t handed_ = 0;
+};
 
 // The line a fatal diagnostic names, "line 0 (NR=N): ...", or 0.
 unsigned long fatalLine(const std::string& diagnostic) {
@@ -121,9 +149,20 @@ checked checkEdited(const std::string& name, std::string_view text,
   return check(name, in);
 }
 
+// Where the bytes and lines of the text go under a list of edits; the
+// list must outlive it.
+struct placesAfter {
+  placesAfter(const textLines& before, const std::vector<textEdit>& edits)
+      : moves(edits), after(before, edits) {}
+  editMap moves;
+  editedLines after;
+};
+
+// The last attempt's places are those of the report: made once.
 struct attempt {
   std::vector<textEdit> edits;
   checked result;
+  std::unique_ptr<placesAfter> places;
 };
 
 // Whether the fixed text warns of a kind that has a fix more often than
@@ -146,7 +185,7 @@ fixOutcome fixRound(const std::string& name, const textLines& before, bool& letG
   letGo = false;
   fixOutcome out;
   std::string_view text = before.text();
-  memoryInput whole(text);
+  countingInput whole(before);
   checked first = check(name, whole);
   if (first.fatal) {
     out.failed = true;
@@ -158,14 +197,16 @@ fixOutcome fixRound(const std::string& name, const textLines& before, bool& letG
   for (const textEdit& e : edits) kept.insert(e.group);
   attempt a;
   for (;;) {
+    a.places.reset();
     a.edits = withGroups(edits, kept);
     if (kept.empty()) {
       a.result = first;
       break;
     }
     a.result = checkEdited(name, text, a.edits);
-    editMap moves(a.edits);
-    editedLines after(before, a.edits);
+    a.places.reset(new placesAfter(before, a.edits));
+    const editMap& moves = a.places->moves;
+    const editedLines& after = a.places->after;
     std::set<size_t> culprits;
     if (a.result.fatal) {
       unsigned long line = fatalLine(a.result.diagnostic);
@@ -186,8 +227,9 @@ fixOutcome fixRound(const std::string& name, const textLines& before, bool& letG
     letGo = true;
   }
   if (revealed(first.records, kept, a.result.records)) letGo = true;
-  editMap moves(a.edits);
-  editedLines after(before, a.edits);
+  if (!a.places) a.places.reset(new placesAfter(before, a.edits));
+  const editMap& moves = a.places->moves;
+  const editedLines& after = a.places->after;
   for (size_t g : kept) {
     const warningRecord& w = first.records[g];
     size_t at = moves.moved(before.offsetOf(w.line, w.column));
