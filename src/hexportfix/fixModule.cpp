@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "code/codeScan.h"
 #include "run.h"
 #include "source/textEdits.h"
 #include "source/textLines.h"
@@ -76,16 +77,50 @@ unsigned long fatalLine(const std::string& diagnostic) {
   return std::strtoul(diagnostic.c_str() + at + 4, nullptr, 10);
 }
 
+// The lines a raw string literal spans. The check reads every piece as if
+// it began in code, but inside a raw string every byte, line breaks and
+// comments included, is the string's: a fix there would change it. Found
+// only in a module that may hold one, one line after the other as asked.
+class rawStringLines {
+ public:
+  rawStringLines(std::string_view text, const textLines& lines)
+      : lines_(lines), may_(text.find("R\"") != std::string_view::npos) {}
+
+  bool touch(const std::vector<textEdit>& edits) {
+    if (!may_) return false;
+    for (const textEdit& e : edits)
+      for (unsigned long n = lines_.lineOf(e.from); n <= lines_.lineOf(e.to); ++n)
+        if (spanned(n)) return true;
+    return false;
+  }
+
+ private:
+  bool spanned(unsigned long n) {
+    while (spans_.size() < n && spans_.size() < lines_.count()) {
+      bool before = scanner_.inRawString();
+      scanner_.pass(lines_.content(spans_.size() + 1));
+      spans_.push_back(before || scanner_.inRawString());
+    }
+    return n <= spans_.size() && spans_[n - 1];
+  }
+
+  const textLines& lines_;
+  bool may_;
+  codeScanner scanner_;
+  std::vector<bool> spans_;
+};
+
 // The edits of every warning whose fix makes some, by group: the index of
 // its record. A group that touches another's bytes is let go.
 std::vector<textEdit> editsOf(std::string_view text, const textLines& lines,
                               const std::vector<warningRecord>& records, bool& letGo) {
   std::vector<textEdit> all;
+  rawStringLines rawStrings(text, lines);
   for (size_t i = 0; i < records.size(); ++i) {
     const warningRecord& w = records[i];
     if (!w.kind->fix || !w.line) continue;
     std::vector<textEdit> mine;
-    if (!w.kind->fix({text, lines, w}, mine)) continue;
+    if (!w.kind->fix({text, lines, w}, mine) || rawStrings.touch(mine)) continue;
     for (textEdit& e : mine) e.group = i;
     all.insert(all.end(), mine.begin(), mine.end());
   }

@@ -65,4 +65,14 @@ TEST(fixModule, neverJoinsInsideARawString) {
   EXPECT_EQ(fixedText(text, o), text);
 }
 
+// Inside a raw string every byte is the string's, though the check reads a
+// marked line there as a piece: no fix touches such a line.
+TEST(fixModule, leavesLinesInsideARawString) {
+  std::string text = "auto s = R\"(\nEXPORT /*x*/ int y;\n)\";\nEXPORT /*x*/ int z;\n";
+  textLines lines(text);
+  fixOutcome o = fixModule("m.cpp", lines);
+  ASSERT_FALSE(o.failed);
+  EXPECT_EQ(fixedText(text, o), "auto s = R\"(\nEXPORT /*x*/ int y;\n)\";\nEXPORT int z; /*x*/\n");
+}
+
 }  // namespace
