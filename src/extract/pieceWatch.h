@@ -22,8 +22,11 @@ class pieceWatch {
   // EXPORT line, marked line of a block and "#ifndef EXPORT" line, so that
   // a warning can name the column where its problem shows.
   virtual void lineAsRead(const lineReader& in) = 0;
-  // A line of the piece under way, before the handler takes the next.
-  virtual void lineDone(exportForm form, const lineReader& in) = 0;
+  // A line of the piece under way, before the handler takes the next;
+  // count is the handler's balance after it (the parentheses of a
+  // declaration, the braces of a definition), so that no watcher counts
+  // them again.
+  virtual void lineDone(exportForm form, const lineReader& in, long count) = 0;
   // The handler is done; the current line is the piece's last, unless
   // input ended inside it.
   virtual void pieceEnds(exportForm form, pieceEnd end, const lineReader& in) = 0;

@@ -33,6 +33,14 @@ std::string_view rebuiltWord(std::string_view text, long n) {
   return txt::wordOf(text, !text.empty() && text[0] == ' ' ? n - 1 : n);
 }
 
+// Its word 2 alone, found at less cost: word 1 ends at the first blank.
+std::string_view rebuiltSecond(std::string_view text) {
+  size_t blank = text.find(' ');
+  if (blank == std::string_view::npos) return {};
+  std::string_view rest = text.substr(blank + 1);
+  return rest.substr(0, rest.find(' '));
+}
+
 }  // namespace
 
 warningCheck::warningCheck(const runValues& vals, warningSink& sink)
@@ -58,14 +66,15 @@ void warningCheck::lineAsRead(const lineReader& in) {
 // A marker-only piece needs the line after the marker, and the marker line
 // only when a comment follows the mark. A definition that no kind looks at
 // needs none of its lines.
-void warningCheck::lineDone(exportForm form, const lineReader& in) {
+void warningCheck::lineDone(exportForm form, const lineReader& in, long count) {
   if (form == exportForm::markerOnly) {
     markerLineDone(in);
     return;
   }
   if (++lines_ == 1) startPiece(form, in.lineText(), in.lineNumber());
   unsigned marks = marksOf(in.lineText());
-  follow_.line(lines_ == 1 ? asRead_.view() : in.lineText(), marks, in.lineNumber(), false);
+  if (lines_ == 1) firstMarks_ = marks;
+  follow_.line(lines_ == 1 ? asRead_.view() : in.lineText(), marks, in.lineNumber(), count);
   if (quiet_) return;
   facts_.addLine(in.lineText(), marks);
   facts_.last = in.lineNumber();
@@ -123,7 +132,7 @@ unsigned warningCheck::followLast(exportForm form, unsigned long taken, pieceEnd
                                   const lineReader& in, unsigned marks) {
   if (taken == 0) follow_.restart(form == exportForm::declaration);
   if (!end.inputEnded)
-    follow_.line(taken == 0 ? asRead_.view() : in.lineText(), marks, in.lineNumber(), true);
+    follow_.last(taken == 0 ? asRead_.view() : in.lineText(), marks, in.lineNumber());
   follow_.end(end.inputEnded);
   return factIf(follow_.hidden.column != 0, sketchFact::hiddenBracket) |
          factIf(follow_.secondMark.column != 0, sketchFact::secondMark) |
@@ -135,7 +144,7 @@ void warningCheck::declarationEnds(unsigned long taken, pieceEnd end, const line
   bool closed = !end.inputEnded;
   unsigned last = closed ? marksOf(text) : ~0u;
   std::string_view first = taken > 0 ? facts_.firstLine() : text;
-  std::string_view word2 = rebuiltWord(first, 2);
+  std::string_view word2 = rebuiltSecond(first);
   pieceSketch s{taken > 0 ? facts_.firstMarks() : last, last, 0};
   s.facts = followLast(exportForm::declaration, taken, end, in, last) |
             factIf(closed, sketchFact::closed) |
@@ -166,9 +175,9 @@ void warningCheck::definitionEnds(unsigned long taken, pieceEnd end, const lineR
   // end before the next blank.
   std::string_view lead = leadingWord(first.substr(std::min<size_t>(1, first.size())));
   if (quiet_ && taken > 0) lead = quietLead_;
-  pieceSketch s{~0u, ~0u, factIf(end.inputEnded, sketchFact::inputEnded) | found};
+  unsigned firstMarks = taken > 0 ? firstMarks_ : end.inputEnded ? ~0u : last;
+  pieceSketch s{firstMarks, ~0u, factIf(end.inputEnded, sketchFact::inputEnded) | found};
   if (definitionKindsLookAt(lead)) {
-    unsigned firstMarks = taken > 0 ? facts_.firstMarks() : last;
     unsigned between = taken > 0 ? facts_.betweenMarks() : 0;
     s.facts |=
         sketchFact::linesMatter | definitionFacts(lead, firstMarks, between, last,
@@ -182,7 +191,7 @@ void warningCheck::definitionEnds(unsigned long taken, pieceEnd end, const lineR
     p.setLastLine(text, last);
     p.last = in.lineNumber();
   }
-  p.word2 = rebuiltWord(first, 2);
+  p.word2 = rebuiltSecond(first);
   p.word3 = {};
   p.lead = lead;
   finishPiece(pieceForm::definition, end, pieceFacts::npos, s);

@@ -25,7 +25,7 @@ class warningCheck final : public pieceWatch, public commentCopyWatch {
   warningCheck(const runValues& vals, warningSink& sink);
 
   void lineAsRead(const lineReader& in) override;
-  void lineDone(exportForm form, const lineReader& in) override;
+  void lineDone(exportForm form, const lineReader& in, long count) override;
   void pieceEnds(exportForm form, pieceEnd end, const lineReader& in) override;
   void blockLine(const lineReader& in, bool marked, unsigned long opened) override;
   void blockUnterminated(unsigned long opened) override;
@@ -71,6 +71,7 @@ class warningCheck final : public pieceWatch, public commentCopyWatch {
   bool quiet_ = false;        // no kind looks at this piece's lines
   std::string quietLead_;     // and word 2's lead of such a definition
   unsigned long opened_ = 0;  // the line the piece began on
+  unsigned firstMarks_ = 0;   // the byteMarks of its first line, rebuilt
   // A marker-only piece: whether a comment follows its mark, and the line
   // after it.
   bool markerComment_ = false;
