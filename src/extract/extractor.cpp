@@ -10,12 +10,20 @@ extractor::extractor(lineReader& in, headerWriter& header, const runValues& vals
 void extractor::dispatch(bool handedOver) {
   bool current = handedOver;
   for (;;) {
-    // Only a line whose word 1 is "#ifndef" or "EXPORT" can be accepted.
-    if (!current && !in_.nextLineLedBy("#ifndef", "EXPORT")) return;
+    if (!current && !offerNext()) return;
     current = false;
     if (in_.word(1) == "#ifndef" && in_.word(2) == "EXPORT") exportBlock();
     if (in_.word(1) == "EXPORT") exportLine();
   }
+}
+
+// Only a line whose word 1 is "#ifndef" or "EXPORT" can be accepted; the
+// others are dropped unseen, unless the watcher waits for them.
+bool extractor::offerNext() {
+  if (!watch_ || !watch_->waitsForLines()) return in_.nextLineLedBy("#ifndef", "EXPORT");
+  if (!in_.nextLine()) return false;
+  watch_->lineAfterPiece(in_);
+  return true;
 }
 
 void extractor::lineMarker() {

@@ -34,6 +34,11 @@ class pieceWatch {
   // the EXPORT word.
   virtual void blockLine(const lineReader& in, bool marked, unsigned long opened) = 0;
   virtual void blockUnterminated(unsigned long opened) = 0;
+  // Whether the watcher waits to see the lines after the piece that ended
+  // last. While it does, the dispatcher shows it each line it takes before
+  // the handlers are offered it, and drops none unseen.
+  virtual bool waitsForLines() const = 0;
+  virtual void lineAfterPiece(const lineReader& in) = 0;
 
  protected:
   ~pieceWatch() = default;

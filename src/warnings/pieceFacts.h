@@ -22,6 +22,7 @@ enum class pieceForm {
   commentLine,     // a line the leading comment copy takes
   leadingComment,  // the leading block comment as a whole
   conditional,     // an #if that a marker-only line exported
+  oldStyleHead,    // a declaration's names-only head, and the lines after it
   sourceName,      // the run's source name
 };
 constexpr unsigned pieceFormCount = static_cast<unsigned>(pieceForm::sourceName) + 1;

@@ -150,7 +150,8 @@ void warningCheck::declarationEnds(unsigned long taken, pieceEnd end, const line
             factIf(closed, sketchFact::closed) |
             factIf(closed && end.closed == text.size(), sketchFact::writtenWhole) |
             factIf(end.inputEnded, sketchFact::inputEnded) | declarationFacts(word2, s.first);
-  if (!someKindMayApply(pieceForm::declaration, s)) return;
+  bool oldStyle = closed && oldStyleHead::mayEndOne(text, last);
+  if (!oldStyle && !someKindMayApply(pieceForm::declaration, s)) return;
   if (taken == 0) {
     opened_ = in.lineNumber();
     takeIn();
@@ -162,7 +163,22 @@ void warningCheck::declarationEnds(unsigned long taken, pieceEnd end, const line
   }
   p.word2 = word2;
   p.word3 = word2 == "extern" ? rebuiltWord(first, 3) : std::string_view();
-  finishPiece(pieceForm::declaration, end, closed ? end.closed : pieceFacts::npos, s);
+  bool warned = finishPiece(pieceForm::declaration, end, closed ? end.closed : pieceFacts::npos, s);
+  if (oldStyle && !warned && oldStyle_.begin(p.wholeCode())) holdOldStyle(p.first);
+}
+
+// Its mark is the first byte of its first line, which lineAsRead kept.
+void warningCheck::holdOldStyle(unsigned long line) {
+  std::string_view text = asRead_.view();
+  oldStyleLine_ = line;
+  oldStyleColumn_ = static_cast<size_t>(txt::skipBlanks(text).data() - text.data()) + 1;
+}
+
+void warningCheck::lineAfterPiece(const lineReader& in) {
+  if (oldStyle_.line(in.lineText()) != oldStyleHead::verdict::definition) return;
+  fresh(pieceForm::oldStyleHead, false).first = oldStyleLine_;
+  noted_ = oldStyleColumn_;
+  report(facts_, unsketched);
 }
 
 void warningCheck::definitionEnds(unsigned long taken, pieceEnd end, const lineReader& in) {
@@ -197,7 +213,7 @@ void warningCheck::definitionEnds(unsigned long taken, pieceEnd end, const lineR
   finishPiece(pieceForm::definition, end, pieceFacts::npos, s);
 }
 
-void warningCheck::finishPiece(pieceForm form, pieceEnd end, size_t closed, const pieceSketch& s) {
+bool warningCheck::finishPiece(pieceForm form, pieceEnd end, size_t closed, const pieceSketch& s) {
   pieceFacts& p = facts_;
   p.form = form;
   if (form != pieceForm::definition) p.lead = {};
@@ -206,7 +222,7 @@ void warningCheck::finishPiece(pieceForm form, pieceEnd end, size_t closed, cons
   p.hidden = follow_.hidden;
   p.secondMark = follow_.secondMark;
   p.unclosed = follow_.unclosed;
-  report(p, s);
+  return report(p, s);
 }
 
 void warningCheck::markerEnds(unsigned long taken, const lineReader& in) {
@@ -323,7 +339,7 @@ warnedLine warningCheck::lineWarned(const pieceFacts& p, reportedLine line) {
   warnedLine at;
   if (line == reportedLine::none) return at;
   if (p.form == pieceForm::conditional || p.form == pieceForm::block ||
-      p.form == pieceForm::leadingComment) {
+      p.form == pieceForm::leadingComment || p.form == pieceForm::oldStyleHead) {
     at.noted = noted_;
   } else if (line == reportedLine::second) {
     at.noted = secondColumn_;

@@ -172,6 +172,9 @@ bool ignoredText(const pieceFacts& p) {
 
 bool openConditional(const pieceFacts&) { return true; }
 
+// The lines after the head decided it as they came.
+bool oldStyleDefinition(const pieceFacts&) { return true; }
+
 bool blockObject(const pieceFacts& p) {
   if (keyword(leadingWord(p.word2))) return false;
   std::string_view code = trimEnd(p.firstCode());
@@ -381,6 +384,11 @@ constexpr warningKind kinds[] = {
      "compilers read a backslash or a double quote in a #line name as an escape; name the source "
      "with \"/\" and without quotes",
      line::none, bit(form::sourceName), 0, 0, 0, lineMarkerName, noColumn, nullptr},
+    {"old-style-definition",
+     "the parameters are declared after the list, as in a K&R definition, and the header gets "
+     "\"extern\" before a list of names only, which is no declaration; write the parameters' "
+     "types inside the list",
+     line::first, bit(form::oldStyleHead), 0, 0, 0, oldStyleDefinition, firstByte, nullptr},
     {"second-mark",
      "the mark is read only as the first word of a line, and the header gets nothing of what this "
      "one marks; put it on a line of its own",
