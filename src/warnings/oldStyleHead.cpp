@@ -17,19 +17,15 @@ std::string_view trimmed(std::string_view s) { return txt::trimEnd(txt::trimStar
 // A name alone, and not the mark.
 bool plainName(std::string_view s) {
   return !s.empty() && txt::leadingName(s).size() == s.size() && !(s[0] >= '0' && s[0] <= '9') &&
-         s != "EXPORT";
+         s != "EXPORT" && s != "void";
 }
 
-// Each item between commas a plain name; the first may be empty where the
-// list began on an earlier line.
-bool namesOnly(std::string_view list, bool openedEarlier) {
-  bool first = true;
+// Each item between commas a plain name.
+bool namesOnly(std::string_view list) {
   for (size_t from = 0;;) {
     size_t comma = list.find(',', from);
-    std::string_view item = trimmed(list.substr(from, comma == npos ? npos : comma - from));
-    if (!plainName(item) && !(first && openedEarlier && item.empty())) return false;
+    if (!plainName(trimmed(list.substr(from, comma == npos ? npos : comma - from)))) return false;
     if (comma == npos) return true;
-    first = false;
     from = comma + 1;
   }
 }
@@ -54,16 +50,35 @@ std::string_view withoutStars(std::string_view s) {
 
 }  // namespace
 
+// Every declaration with a ")" asks: one pass back from the end of the
+// line, over names, blanks and commas, to the "(" or the line's start.
 bool oldStyleHead::mayEndOne(std::string_view lastLine, unsigned lastMarks) {
   if (!(lastMarks & byteMark::closeParen)) return false;
   // A comment or a literal may hide or make any byte: the code decides.
   if (lastMarks & byteMark::nonCode) return true;
   std::string_view head = txt::trimEnd(lastLine);
   if (head.empty() || head.back() != ')') return false;
-  head.remove_suffix(1);
-  size_t open = head.rfind('(');
-  if (open == npos) return namesOnly(head, true);
-  return namesOnly(head.substr(open + 1), false);
+  size_t at = head.size() - 1, nameEnd = 0;
+  bool named = false, gap = false;  // in the item under way
+  while (at > 0) {
+    char c = head[at - 1];
+    if (txt::isNameByte(c)) {
+      if (gap) return false;  // two words in one item: a type
+      if (!named) nameEnd = at;
+      named = true;
+    } else if (txt::isBlank(c)) {
+      gap = named;
+    } else if (c == ',') {
+      named = gap = false;
+    } else if (c != '(') {
+      return false;
+    } else {
+      break;
+    }
+    --at;
+  }
+  // "(void)" is a prototype's, "()" lists nothing.
+  return named && txt::trimStart(head.substr(at, nameEnd - at)) != "void";
 }
 
 bool oldStyleHead::begin(std::string_view code) {
@@ -72,9 +87,9 @@ bool oldStyleHead::begin(std::string_view code) {
   if (head.empty() || head.back() != ')') return false;
   head.remove_suffix(1);
   size_t open = head.rfind('(');
-  if (open == npos || txt::findAny(head.substr(open + 1), "()[]{};=") != npos) return false;
+  if (open == npos) return false;
   std::string_view list = head.substr(open + 1);
-  if (!namesOnly(list, false)) return false;
+  if (!namesOnly(list)) return false;
   // A type before the name: "extern" alone (the header's own, or written)
   // makes a macro call, "EXPORT DECLARE(a, b)".
   std::string_view before = txt::trimEnd(head.substr(0, open));
