@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Both fuzz targets for a bounded time, side by side, from the committed
+# The fuzz targets for a bounded time, side by side, from the committed
 # seeds and the golden fixtures. Any finding (crash, sanitizer report, broken
 # rule, hang, leak) fails the step; its input is kept in build-fuzz/findings.
 set -euo pipefail
@@ -13,12 +13,12 @@ generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 cmake -S "$root" -B "$build" "${generator[@]}" -DHEXPORT_FUZZ=ON -DHEXPORT_TESTS=OFF \
   -DHEXPORT_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target fuzz_run fuzz_text -j4
+cmake --build "$build" --target fuzz_run fuzz_text fuzz_fix -j4
 
 # Golden sources become run seeds (first byte: name x.c, with -L; second:
 # standard input in one block); golden source names and first lines become
 # text seeds for every pattern.
-mkdir -p "$work/fuzz_run" "$work/fuzz_text" "$build/findings"
+mkdir -p "$work/fuzz_run" "$work/fuzz_text" "$work/fuzz_fix" "$build/findings"
 cp "$root"/fuzz/corpus/fuzz_run/* "$work/fuzz_run/"
 cp "$root"/fuzz/corpus/fuzz_text/* "$work/fuzz_text/"
 n=0
@@ -26,6 +26,7 @@ for f in "$root"/tests/golden/cases/*/files/* "$root"/tests/golden/cases/*/stdin
   [ -f "$f" ] || continue
   n=$((n + 1))
   { printf '\012\000'; cat "$f"; } > "$work/fuzz_run/golden$n"
+  { printf "\\$(printf %03o $((n % 2)))"; cat "$f"; } > "$work/fuzz_fix/golden$n"
   { printf "\\$(printf %03o $((n % 34)))\\000"; head -n 1 "$f" | tr -d '\000'; } > "$work/fuzz_text/golden$n"
 done
 for f in "$root"/tests/golden/cases/*/args; do
@@ -40,18 +41,23 @@ run() {
     -print_final_stats=1 -artifact_prefix="$build/findings/$target-" "$@" \
     "$work/$target" > "$work/$target.log" 2>&1
 }
-run_status=0 text_status=0
+for f in "$root"/tests/hexportfix/cases/*; do
+  { printf '\000'; cat "$f"; } > "$work/fuzz_fix/$(basename "$f")"
+done
+run_status=0 text_status=0 fix_status=0
 run fuzz_run -max_len=8192 -dict="$root/fuzz/fuzz_run.dict" & run_pid=$!
 run fuzz_text & text_pid=$!
+run fuzz_fix -max_len=8192 -dict="$root/fuzz/fuzz_run.dict" & fix_pid=$!
 wait $run_pid || run_status=$?
 wait $text_pid || text_status=$?
+wait $fix_pid || fix_status=$?
 
-for target in fuzz_run fuzz_text; do
+for target in fuzz_run fuzz_text fuzz_fix; do
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target.log")
   echo "fuzz: $target ran ${execs:-?} inputs in ${seconds} s"
 done
-if [ $run_status -ne 0 ] || [ $text_status -ne 0 ]; then
-  for target in fuzz_run fuzz_text; do
+if [ $run_status -ne 0 ] || [ $text_status -ne 0 ] || [ $fix_status -ne 0 ]; then
+  for target in fuzz_run fuzz_text fuzz_fix; do
     grep -v -E '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse|INITED)|NEW_FUNC' "$work/$target.log" | tail -n 60
   done
   echo "fuzz: findings kept in $build/findings:" >&2

@@ -175,6 +175,10 @@ cp nul.c nul0.c
 "$fix" nul.c 2>nul.err; [ $? -eq 2 ] || fail "a NUL byte: not status 2"
 cmp -s nul.c nul0.c || fail "a file with a NUL byte changed"
 grep -q 'file is binary' nul.err || fail "a NUL byte: not reported"
+cp module.c full.c
+"$fix" --dry-run full.c >/dev/full 2>/dev/null; [ $? -eq 2 ] || fail "a diff to a full disk: not status 2"
+cmp -s full.c module.c || fail "a diff to a full disk changed the file"
+"$fix" /dev/full >/dev/null 2>&1; [ $? -eq 2 ] || fail "a device of endless zeros: not status 2"
 cp module.c twice.c
 "$fix" twice.c ./twice.c 2>twice.err
 [ "$(grep -c 'note: fixed: .*\[directive\]' twice.err)" -eq 1 ] || fail "a file named twice was done twice"

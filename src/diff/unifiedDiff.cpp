@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "source/text.h"
+#include "source/textEdits.h"
+#include "source/textLines.h"
 
 namespace {
 
@@ -166,6 +168,19 @@ std::vector<change> changesOf(const editFlags& edit) {
   return changes;
 }
 
+// What the hunks are written from: the old text's lines by number, the new
+// lines that the changes insert, and where the old text ends.
+class hunkSource {
+ public:
+  virtual std::string_view oldLine(long x) const = 0;
+  virtual std::string_view newLine(long y) const = 0;
+  // n, or the number of old lines when there are fewer.
+  virtual long oldLinesUpTo(long n) const = 0;
+
+ protected:
+  ~hunkSource() = default;
+};
+
 // A hunk's range: "START,COUNT", or "START" for one line; an empty range
 // names the line before it.
 std::string rangeOf(long start, long count) {
@@ -180,19 +195,116 @@ void addLine(std::string& out, char mark, std::string_view line) {
 }
 
 // The hunk of changes [first,last], with context around them.
-void addHunk(std::string& out, const txt::pieceList& oldLines, const txt::pieceList& newLines,
-             const change* first, const change* last) {
-  const long n = static_cast<long>(oldLines.size());
-  long aStart = std::max(0L, first->a0 - context), aEnd = std::min(n, last->a1 + context);
+void addHunk(std::string& out, const hunkSource& lines, const change* first, const change* last) {
+  long aStart = std::max(0L, first->a0 - context), aEnd = lines.oldLinesUpTo(last->a1 + context);
   long bStart = first->b0 - (first->a0 - aStart), bEnd = last->b1 + (aEnd - last->a1);
   out += "@@ -" + rangeOf(aStart, aEnd - aStart) + " +" + rangeOf(bStart, bEnd - bStart) + " @@\n";
   long x = aStart;
   for (const change* c = first; c <= last; ++c) {
-    for (; x < c->a0; ++x) addLine(out, ' ', oldLines[x]);
-    for (; x < c->a1; ++x) addLine(out, '-', oldLines[x]);
-    for (long y = c->b0; y < c->b1; ++y) addLine(out, '+', newLines[y]);
+    for (; x < c->a0; ++x) addLine(out, ' ', lines.oldLine(x));
+    for (; x < c->a1; ++x) addLine(out, '-', lines.oldLine(x));
+    for (long y = c->b0; y < c->b1; ++y) addLine(out, '+', lines.newLine(y));
   }
-  for (; x < aEnd; ++x) addLine(out, ' ', oldLines[x]);
+  for (; x < aEnd; ++x) addLine(out, ' ', lines.oldLine(x));
+}
+
+std::string diffOf(std::string_view oldLabel, std::string_view newLabel, const hunkSource& lines,
+                   const std::vector<change>& changes) {
+  std::string out = "--- " + std::string(oldLabel) + "\n+++ " + std::string(newLabel) + "\n";
+  // Changes whose contexts would touch share a hunk.
+  for (size_t first = 0; first < changes.size();) {
+    size_t last = first;
+    while (last + 1 < changes.size() && changes[last + 1].a0 - changes[last].a1 <= 2 * context)
+      ++last;
+    addHunk(out, lines, &changes[first], &changes[last]);
+    first = last + 1;
+  }
+  return out;
+}
+
+std::vector<change> changesBetween(const txt::pieceList& oldLines, const txt::pieceList& newLines) {
+  return changesOf(flagsOf(numberLines(oldLines, newLines)));
+}
+
+class wholeTexts final : public hunkSource {
+ public:
+  wholeTexts(std::string_view oldText, std::string_view newText)
+      : old(linesOf(oldText)), now(linesOf(newText)) {}
+  std::string_view oldLine(long x) const override { return old[static_cast<size_t>(x)]; }
+  std::string_view newLine(long y) const override { return now[static_cast<size_t>(y)]; }
+  long oldLinesUpTo(long n) const override { return std::min(n, static_cast<long>(old.size())); }
+  const txt::pieceList old, now;
+};
+
+// The whole lines that edits touch, each run with the lines that take its
+// place, and the old text's lines found around them as the hunks ask.
+class editedRegions final : public hunkSource {
+ public:
+  editedRegions(const textLines& old, const std::vector<textEdit>& edits);
+  std::string_view oldLine(long x) const override {
+    return old_.whole(static_cast<unsigned long>(x) + 1);
+  }
+  std::string_view newLine(long y) const override;
+  long oldLinesUpTo(long n) const override {
+    bool there = n >= 1 && old_.start(static_cast<unsigned long>(n)) < old_.text().size();
+    return there ? n : static_cast<long>(old_.count());
+  }
+  std::vector<change> changes;
+
+ private:
+  struct region {
+    unsigned long first, last;  // old lines, 1-based
+    std::vector<textEdit> edits;
+    std::string text;  // what takes their place
+    txt::pieceList lines;
+    long b0;  // where its new lines begin, 0-based
+  };
+  void addChanges(region& r, long& shift);
+
+  const textLines& old_;
+  std::vector<region> regions_;
+};
+
+// A region runs from the line an edit begins on to the line of the first
+// byte it keeps, so that its new text ends where its old one does.
+editedRegions::editedRegions(const textLines& old, const std::vector<textEdit>& edits) : old_(old) {
+  for (const textEdit& e : edits) {
+    unsigned long first = old.lineOf(e.from), last = old.lineOf(e.to);
+    if (regions_.empty() || first > regions_.back().last)
+      regions_.push_back({first, last, {}, {}, {}, 0});
+    region& r = regions_.back();
+    r.last = std::max(r.last, last);
+    r.edits.push_back(e);
+  }
+  long shift = 0;
+  for (region& r : regions_) addChanges(r, shift);
+}
+
+void editedRegions::addChanges(region& r, long& shift) {
+  size_t from = old_.start(r.first), to = old_.start(r.last + 1);
+  for (textEdit& e : r.edits) e.from -= from, e.to -= from;
+  std::string_view was = old_.text().substr(from, to - from);
+  r.text = applyEdits(was, r.edits);
+  r.lines = linesOf(r.text);
+  txt::pieceList oldLines = linesOf(was);
+  long a = static_cast<long>(r.first) - 1;
+  r.b0 = a + shift;
+  // A change that meets the one before it is one run with it, as the
+  // search over the whole texts would give it.
+  for (change c : changesBetween(oldLines, r.lines)) {
+    change moved{c.a0 + a, c.a1 + a, c.b0 + r.b0, c.b1 + r.b0};
+    if (!changes.empty() && changes.back().a1 == moved.a0 && changes.back().b1 == moved.b0)
+      changes.back().a1 = moved.a1, changes.back().b1 = moved.b1;
+    else changes.push_back(moved);
+  }
+  shift += static_cast<long>(r.lines.size()) - static_cast<long>(oldLines.size());
+}
+
+std::string_view editedRegions::newLine(long y) const {
+  auto after = std::upper_bound(regions_.begin(), regions_.end(), y,
+                                [](long n, const region& r) { return n < r.b0; });
+  const region& r = *(after - 1);
+  return r.lines[static_cast<size_t>(y - r.b0)];
 }
 
 }  // namespace
@@ -200,17 +312,13 @@ void addHunk(std::string& out, const txt::pieceList& oldLines, const txt::pieceL
 std::string unifiedDiff(std::string_view oldLabel, std::string_view newLabel,
                         std::string_view oldText, std::string_view newText) {
   if (oldText == newText) return {};
-  txt::pieceList oldLines = linesOf(oldText), newLines = linesOf(newText);
-  numberedTexts numbered = numberLines(oldLines, newLines);
-  std::vector<change> changes = changesOf(flagsOf(numbered));
-  std::string out = "--- " + std::string(oldLabel) + "\n+++ " + std::string(newLabel) + "\n";
-  // Changes whose contexts would touch share a hunk.
-  for (size_t first = 0; first < changes.size();) {
-    size_t last = first;
-    while (last + 1 < changes.size() && changes[last + 1].a0 - changes[last].a1 <= 2 * context)
-      ++last;
-    addHunk(out, oldLines, newLines, &changes[first], &changes[last]);
-    first = last + 1;
-  }
-  return out;
+  wholeTexts lines(oldText, newText);
+  return diffOf(oldLabel, newLabel, lines, changesBetween(lines.old, lines.now));
+}
+
+std::string unifiedDiff(std::string_view oldLabel, std::string_view newLabel, const textLines& old,
+                        const std::vector<textEdit>& edits) {
+  editedRegions lines(old, edits);
+  if (lines.changes.empty()) return {};
+  return diffOf(oldLabel, newLabel, lines, lines.changes);
 }

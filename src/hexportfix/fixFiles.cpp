@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <string_view>
 
 #include "diff/unifiedDiff.h"
 #include "hexportfix/fixModule.h"
 #include "host/fileIdentity.h"
+#include "host/fileMap.h"
 #include "host/hostFile.h"
 #include "host/safeWrite.h"
 #include "host/systemError.h"
+#include "source/textEdits.h"
+#include "source/textLines.h"
 #include "streams/byteOutput.h"
 #include "warnings/warningKinds.h"
 
@@ -33,20 +38,49 @@ void say(byteOutput& err, const std::string& line) {
   err.writeAll(stored.data(), stored.size());
 }
 
-bool readWhole(const std::string& name, std::string& text) {
+// A file's bytes: mapped where the host can, else read straight into a
+// buffer sized to the file (and not cleared first), so that the file is
+// held once and copied nowhere else.
+struct wholeFile {
+  fileMap mapped;
+  std::unique_ptr<char[]> bytes;
+  size_t size = 0, room = 0;
+  std::string_view text() const {
+    return bytes ? std::string_view(bytes.get(), size) : mapped.bytes();
+  }
+  void grow(size_t to) {
+    std::unique_ptr<char[]> more(new char[to]);
+    if (size > 0) std::memcpy(more.get(), bytes.get(), size);
+    bytes = std::move(more);
+    room = to;
+  }
+  bool read(int fd);
+};
+
+bool wholeFile::read(int fd) {
+  long long known = 0;
+  grow(fileSize(fd, known) && known > 0 ? static_cast<size_t>(known) + 1 : 1 << 16);
+  for (;;) {
+    if (size == room) grow(2 * room);
+    long got = readFromFile(fd, bytes.get() + size, std::min<size_t>(room - size, 1 << 30));
+    if (got < 0) return false;
+    if (got == 0) return true;
+    // A NUL byte makes the module binary, which the check refuses: what
+    // follows is not needed, and a device of endless zeros ends there.
+    bool nul = std::memchr(bytes.get() + size, '\0', static_cast<size_t>(got)) != nullptr;
+    size += static_cast<size_t>(got);
+    if (nul) return true;
+  }
+}
+
+bool readWhole(const std::string& name, wholeFile& file) {
   int fd = openForReading(name);
   if (fd < 0) return false;
-  char block[1 << 16];
-  for (;;) {
-    long got = readFromFile(fd, block, sizeof block);
-    if (got < 0) {
-      int error = lastSystemError();
-      closeFile(fd);
-      errno = error;
-      return false;
-    }
-    if (got == 0) break;
-    text.append(block, static_cast<size_t>(got));
+  if (!file.mapped.map(fd) && !file.read(fd)) {
+    int error = lastSystemError();
+    closeFile(fd);
+    errno = error;
+    return false;
   }
   return closeFile(fd);
 }
@@ -78,21 +112,26 @@ struct fixRun {
 };
 
 void fixRun::fixFile(const std::string& file) {
-  std::string text;
-  if (!readWhole(file, text)) {
+  wholeFile read;
+  if (!readWhole(file, read)) {
     failed(file, "cannot read: " + systemErrorText(lastSystemError()));
     return;
   }
-  fixOutcome o = fixModule(file, text);
+  std::string_view text = read.text();
+  textLines lines(text);
+  fixOutcome o = fixModule(file, lines);
   if (o.failed) {
     failed(file, "left as it was: " + o.failure);
     return;
   }
-  if (o.text != text) {
+  if (changesText(text, o)) {
     if (dryRun) {
-      std::string diff = unifiedDiff("a/" + file, "b/" + file, text, o.text);
-      out.writeAll(diff.data(), diff.size());
-    } else if (!writeFileSafely(file, o.text)) {
+      std::string diff = unifiedDiff("a/" + file, "b/" + file, lines, o.edits);
+      if (!out.writeAll(diff.data(), diff.size())) {
+        failed(file, "cannot write the diff: " + systemErrorText(lastSystemError()));
+        return;
+      }
+    } else if (!writeFileSafely(file, editedPieces(text, o.edits))) {
       failed(file, "cannot write, left as it was: " + systemErrorText(lastSystemError()));
       return;
     }

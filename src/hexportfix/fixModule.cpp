@@ -27,8 +27,7 @@ struct checked {
   std::vector<warningRecord> records;
 };
 
-checked check(const std::string& name, std::string_view text) {
-  memoryInput in(text);
+checked check(const std::string& name, byteInput& in) {
   stringOutput err;
   recordList sink;
   checked c;
@@ -52,7 +51,7 @@ unsigned long fatalLine(const std::string& diagnostic) {
 // The edits of every warning whose fix makes some, by group: the index of
 // its record. A group that touches another's bytes is let go.
 std::vector<textEdit> editsOf(std::string_view text, const textLines& lines,
-                              const std::vector<warningRecord>& records) {
+                              const std::vector<warningRecord>& records, bool& letGo) {
   std::vector<textEdit> all;
   for (size_t i = 0; i < records.size(); ++i) {
     const warningRecord& w = records[i];
@@ -70,6 +69,7 @@ std::vector<textEdit> editsOf(std::string_view text, const textLines& lines,
       if (all[k].group != all[k - 1].group && !editsApart(pair)) clash.insert(all[k].group);
     }
     if (clash.empty()) return all;
+    letGo = true;
     all.erase(std::remove_if(all.begin(), all.end(),
                              [&](const textEdit& e) { return clash.count(e.group) > 0; }),
               all.end());
@@ -89,7 +89,7 @@ using placeKey = std::pair<const warningKind*, unsigned long>;
 // lines.
 std::map<placeKey, long> expectedAfter(const std::vector<warningRecord>& records,
                                        const std::set<size_t>& fixed, const textLines& before,
-                                       const editMap& moves, const textLines& after) {
+                                       const editMap& moves, const editedLines& after) {
   std::map<placeKey, long> expected;
   for (size_t i = 0; i < records.size(); ++i) {
     if (fixed.count(i)) continue;
@@ -102,66 +102,92 @@ std::map<placeKey, long> expectedAfter(const std::vector<warningRecord>& records
 
 // The groups whose new bytes lie within the lines first to last of the
 // result; all of them when it names no line.
-std::set<size_t> groupsWithin(const std::vector<textEdit>& edits, const std::vector<size_t>& at,
-                              const textLines& after, unsigned long first, unsigned long last) {
+std::set<size_t> groupsWithin(const std::vector<textEdit>& edits, const editMap& moves,
+                              const editedLines& after, unsigned long first, unsigned long last) {
   std::set<size_t> found;
   size_t from = after.start(first), to = after.start(last + 1);
-  for (size_t k = 0; k < edits.size(); ++k)
-    if (!first || (at[k] <= to && at[k] + edits[k].text.size() >= from))
-      found.insert(edits[k].group);
+  for (size_t k = 0; k < edits.size(); ++k) {
+    size_t at = moves.placeOf(k);
+    if (!first || (at <= to && at + edits[k].text.size() >= from)) found.insert(edits[k].group);
+  }
   return found;
+}
+
+// The text is checked as the pieces that the edits make of it.
+checked checkEdited(const std::string& name, std::string_view text,
+                    const std::vector<textEdit>& edits) {
+  std::vector<std::string_view> pieces = editedPieces(text, edits);
+  piecesInput in(pieces);
+  return check(name, in);
 }
 
 struct attempt {
   std::vector<textEdit> edits;
-  std::string text;
   checked result;
 };
 
-}  // namespace
+// Whether the fixed text warns of a kind that has a fix more often than
+// the warnings left unfixed account for: the fixes made brought a piece to
+// light that a round on the fixed text can fix.
+bool revealed(const std::vector<warningRecord>& records, const std::set<size_t>& fixed,
+              const std::vector<warningRecord>& after) {
+  std::map<const warningKind*, long> left;
+  for (size_t i = 0; i < records.size(); ++i)
+    if (!fixed.count(i)) ++left[records[i].kind];
+  for (const warningRecord& w : after)
+    if (w.kind->fix && --left[w.kind] < 0) return true;
+  return false;
+}
 
-fixOutcome fixModule(const std::string& name, std::string_view text) {
+// One round: the check, the fixes, and the checks that let go of the fixes
+// that make a warning appear. letGo tells whether any was let go, or the
+// fixes brought another to light.
+fixOutcome fixRound(const std::string& name, const textLines& before, bool& letGo) {
+  letGo = false;
   fixOutcome out;
-  checked first = check(name, text);
+  std::string_view text = before.text();
+  memoryInput whole(text);
+  checked first = check(name, whole);
   if (first.fatal) {
     out.failed = true;
     out.failure = first.diagnostic;
     return out;
   }
-  textLines before(text);
-  std::vector<textEdit> edits = editsOf(text, before, first.records);
+  std::vector<textEdit> edits = editsOf(text, before, first.records, letGo);
   std::set<size_t> kept;
   for (const textEdit& e : edits) kept.insert(e.group);
   attempt a;
   for (;;) {
     a.edits = withGroups(edits, kept);
-    std::vector<size_t> at;
-    a.text = applyEdits(text, a.edits, &at);
-    a.result = kept.empty() ? first : check(name, a.text);
-    if (kept.empty()) break;
-    textLines after(a.text);
+    if (kept.empty()) {
+      a.result = first;
+      break;
+    }
+    a.result = checkEdited(name, text, a.edits);
+    editMap moves(a.edits);
+    editedLines after(before, a.edits);
     std::set<size_t> culprits;
     if (a.result.fatal) {
       unsigned long line = fatalLine(a.result.diagnostic);
-      culprits = groupsWithin(a.edits, at, after, line, line);
+      culprits = groupsWithin(a.edits, moves, after, line, line);
     } else {
-      editMap moves(a.edits);
       std::map<placeKey, long> expected = expectedAfter(first.records, kept, before, moves, after);
       for (const warningRecord& w : a.result.records) {
         long& left = expected[{w.kind, w.line}];
         if (left-- > 0) continue;
         std::set<size_t> near =
-            groupsWithin(a.edits, at, after, w.opened ? w.opened : w.line, w.line);
+            groupsWithin(a.edits, moves, after, w.opened ? w.opened : w.line, w.line);
         culprits.insert(near.begin(), near.end());
       }
     }
     if (culprits.empty() && !a.result.fatal) break;
     if (culprits.empty()) culprits = kept;
     for (size_t g : culprits) kept.erase(g);
+    letGo = true;
   }
-  out.text = std::move(a.text);
-  textLines after(out.text);
+  if (revealed(first.records, kept, a.result.records)) letGo = true;
   editMap moves(a.edits);
+  editedLines after(before, a.edits);
   for (size_t g : kept) {
     const warningRecord& w = first.records[g];
     size_t at = moves.moved(before.offsetOf(w.line, w.column));
@@ -172,9 +198,87 @@ fixOutcome fixModule(const std::string& name, std::string_view text) {
     out.report.push_back({w.kind, w.line, w.column, false});
     out.warningsLeft = true;
   }
+  out.edits = std::move(a.edits);
   std::stable_sort(out.report.begin(), out.report.end(),
                    [](const fixReport& x, const fixReport& y) {
                      return x.line != y.line ? x.line < y.line : x.column < y.column;
                    });
   return out;
+}
+
+// A fix let go for another's sake may apply once the others are made, as
+// a second run would find: rounds on the fixed text go on until one
+// changes nothing. Only then are texts put together, and the edit is the
+// one run of bytes that the rounds changed.
+constexpr int mostRounds = 8;
+
+std::vector<fixReport> notesOf(const fixOutcome& o) {
+  std::vector<fixReport> notes;
+  for (const fixReport& r : o.report)
+    if (r.fixed) notes.push_back(r);
+  return notes;
+}
+
+// A note's place in the text that the edits make of it.
+void moveNotes(std::vector<fixReport>& notes, const textLines& was, const fixOutcome& o,
+               const textLines& now) {
+  editMap moves(o.edits);
+  for (fixReport& n : notes) {
+    size_t at = moves.moved(was.start(n.line) + n.column - 1);
+    n.line = now.lineOf(at);
+    n.column = at - now.start(n.line) + 1;
+  }
+}
+
+textEdit changedRun(std::string_view from, std::string_view to) {
+  size_t head = 0, tail = 0;
+  while (head < from.size() && head < to.size() && from[head] == to[head]) ++head;
+  while (tail < from.size() - head && tail < to.size() - head &&
+         from[from.size() - 1 - tail] == to[to.size() - 1 - tail])
+    ++tail;
+  return {head, from.size() - tail, std::string(to.substr(head, to.size() - tail - head)), 0};
+}
+
+}  // namespace
+
+fixOutcome fixModule(const std::string& name, const textLines& lines) {
+  bool letGo = false;
+  fixOutcome first = fixRound(name, lines, letGo);
+  if (first.failed || !letGo || !changesText(lines.text(), first)) return first;
+  std::vector<fixReport> notes = notesOf(first);
+  std::string now = fixedText(lines.text(), first);
+  fixOutcome last = first;
+  for (int round = 1; round < mostRounds; ++round) {
+    textLines nowLines(now);
+    fixOutcome next = fixRound(name, nowLines, letGo);
+    if (next.failed) break;
+    last = next;
+    if (!changesText(now, next)) break;
+    std::string after = fixedText(now, next);
+    textLines afterLines(after);
+    moveNotes(notes, nowLines, next, afterLines);
+    std::vector<fixReport> more = notesOf(next);
+    notes.insert(notes.end(), more.begin(), more.end());
+    now = std::move(after);
+  }
+  fixOutcome out;
+  out.edits.push_back(changedRun(lines.text(), now));
+  out.report = notes;
+  for (const fixReport& r : last.report)
+    if (!r.fixed) out.report.push_back(r), out.warningsLeft = true;
+  std::stable_sort(out.report.begin(), out.report.end(),
+                   [](const fixReport& x, const fixReport& y) {
+                     return x.line != y.line ? x.line < y.line : x.column < y.column;
+                   });
+  return out;
+}
+
+std::string fixedText(std::string_view text, const fixOutcome& o) {
+  return applyEdits(text, o.edits);
+}
+
+bool changesText(std::string_view text, const fixOutcome& o) {
+  for (const textEdit& e : o.edits)
+    if (text.substr(e.from, e.to - e.from) != e.text) return true;
+  return false;
 }

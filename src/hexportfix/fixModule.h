@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "source/textEdits.h"
+
 struct warningKind;
 
 // A line of the report, placed in the text as fixed.
@@ -22,10 +24,16 @@ struct fixOutcome {
   // fix is made.
   bool failed = false;
   std::string failure;
-  std::string text;               // as fixed
+  std::vector<textEdit> edits;    // that fix the text, sorted and apart
   std::vector<fixReport> report;  // in the order of their places
   bool warningsLeft = false;
 };
 
-// name is the module's name as given, which some rules read.
-fixOutcome fixModule(const std::string& name, std::string_view text);
+// name is the module's name as given, which some rules read; the text is
+// that of lines, which the caller keeps for the diff.
+fixOutcome fixModule(const std::string& name, const textLines& lines);
+
+// The text with the outcome's edits made.
+std::string fixedText(std::string_view text, const fixOutcome& o);
+// Whether the edits change a byte.
+bool changesText(std::string_view text, const fixOutcome& o);

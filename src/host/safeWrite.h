@@ -8,5 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-bool writeFileSafely(const std::string& name, std::string_view bytes);
+// The new bytes are the pieces one after the other.
+bool writeFileSafely(const std::string& name, const std::vector<std::string_view>& pieces);

@@ -21,6 +21,16 @@ std::string targetOf(const std::string& name) {
   return std::string(path, n);
 }
 
+bool writeAllTo(HANDLE h, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
+    DWORD written = 0;
+    if (!WriteFile(h, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
 bool giveUp(HANDLE h, const std::string& temp) {
   DWORD error = GetLastError();
   if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
@@ -33,7 +43,7 @@ bool giveUp(HANDLE h, const std::string& temp) {
 
 // The permission bits of Windows are its attributes, which the new file
 // takes from the old.
-bool writeFileSafely(const std::string& name, std::string_view bytes) {
+bool writeFileSafely(const std::string& name, const std::vector<std::string_view>& pieces) {
   std::string target = targetOf(name);
   DWORD attributes = GetFileAttributesA(target.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return false;
@@ -43,13 +53,8 @@ bool writeFileSafely(const std::string& name, std::string_view bytes) {
   HANDLE h = CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                          nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
-  while (!bytes.empty()) {
-    DWORD chunk = bytes.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(bytes.size());
-    DWORD written = 0;
-    if (!WriteFile(h, bytes.data(), chunk, &written, nullptr) || written == 0)
-      return giveUp(h, temp);
-    bytes.remove_prefix(written);
-  }
+  for (std::string_view piece : pieces)
+    if (!writeAllTo(h, piece)) return giveUp(h, temp);
   if (!FlushFileBuffers(h)) return giveUp(h, temp);
   CloseHandle(h);
   if (!replaceFile(temp, target)) return giveUp(INVALID_HANDLE_VALUE, temp);

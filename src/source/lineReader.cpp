@@ -44,6 +44,7 @@ lineReader::~lineReader() {
 void lineReader::open() {
   opened_ = true;
   block_.reset(new char[blockSize]);
+  data_ = block_.get();
   collected_.reserve(lineLimit);
   if (srcname_.empty() || srcname_ == "-") {
     input_ = &standardInput_;
@@ -68,7 +69,7 @@ bool lineReader::nextLine() {
 
 bool lineReader::nextLineLedBy(std::string_view a, std::string_view b) {
   if (opened_ && !ended_ && pos_ < end_) {
-    scanResult passed = passPlainLines(block_.get(), pos_, cleanEnd(), a, b, collectLimit);
+    scanResult passed = passPlainLines(data_, pos_, cleanEnd(), a, b, collectLimit);
     pos_ = passed.stop;
     lineNumber_ += passed.lines;
   }
@@ -78,7 +79,7 @@ bool lineReader::nextLineLedBy(std::string_view a, std::string_view b) {
 // The common case: the whole line, line feed included, already lies in the
 // block and holds nothing to convert, so the text is a view into the block.
 bool lineReader::takeLineFromBlock() {
-  const char* start = block_.get() + pos_;
+  const char* start = data_ + pos_;
   size_t window = std::min(end_ - pos_, collectLimit);
   const char* lf = static_cast<const char*>(std::memchr(start, '\n', window));
   if (!lf) return false;
@@ -126,21 +127,30 @@ int lineReader::convertedByte() {
   for (;;) {
     int c = rawByte();
     if (c == 0x1a) continue;
-    if (c == '\r' && (pos_ < end_ || fillBlock()) && block_[pos_] == '\n') continue;
+    if (c == '\r' && (pos_ < end_ || fillBlock()) && data_[pos_] == '\n') continue;
     return c;
   }
 }
 
 int lineReader::rawByte() {
   if (pos_ == end_ && !fillBlock()) return -1;
-  return static_cast<unsigned char>(block_[pos_++]);
+  return static_cast<unsigned char>(data_[pos_++]);
 }
 
 // Called only once the block is used up, so the next read starts it afresh.
 bool lineReader::fillBlock() {
   if (rawEnded_) return false;
   pos_ = end_ = 0;
-  long got = input_->readSome(block_.get(), blockSize);
+  // Bytes already in memory are scanned where they are, not copied.
+  std::string_view lent;
+  long got;
+  if (input_->lendSome(lent)) {
+    if (!lent.empty()) data_ = lent.data();
+    got = static_cast<long>(lent.size());
+  } else {
+    data_ = block_.get();
+    got = input_->readSome(block_.get(), blockSize);
+  }
   if (got < 0) diag_.fatal("error reading file", lastSystemError());
   if (got == 0) {
     rawEnded_ = true;
@@ -161,8 +171,8 @@ size_t lineReader::cleanEnd() {
 }
 
 size_t lineReader::find(char c) const {
-  const void* at = std::memchr(block_.get() + pos_, c, end_ - pos_);
-  return at ? static_cast<size_t>(static_cast<const char*>(at) - block_.get()) : end_;
+  const void* at = std::memchr(data_ + pos_, c, end_ - pos_);
+  return at ? static_cast<size_t>(static_cast<const char*>(at) - data_) : end_;
 }
 
 void lineReader::endOfInput() {
@@ -206,7 +216,9 @@ void lineReader::setFirstWord(std::string_view s) {
   std::string_view first = shift_ ? std::string_view() : nextWord(wordsFrom_, i);
   std::string_view rest = wordsFrom_.substr(i);
   bool tidy = singleBlanks(rest);
-  if (tidy && s.size() <= first.size()) {
+  // Lent bytes are not the reader's to write.
+  bool lent = data_ != block_.get() && rest.data() >= data_ && rest.data() <= data_ + end_;
+  if (tidy && s.size() <= first.size() && !lent) {
     // The line's bytes are the reader's own: s goes where word 1 ended.
     char* at = const_cast<char*>(rest.data()) - s.size();
     if (!s.empty()) std::memmove(at, s.data(), s.size());

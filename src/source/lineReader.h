@@ -64,6 +64,8 @@ class lineReader {
   bool rawEnded_ = false;
 
   std::unique_ptr<char[]> block_;
+  // The bytes of the block: block_'s, or those an input in memory lends.
+  const char* data_ = nullptr;
   size_t pos_ = 0;
   size_t end_ = 0;
   size_t nul_ = 0;  // the next NUL in the block at or after pos_, or end_

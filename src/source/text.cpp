@@ -97,19 +97,4 @@ std::string_view trailingName(std::string_view s) {
   return s.substr(s.size() - n);
 }
 
-std::string_view nextWord(std::string_view s, size_t& i) {
-  while (i < s.size() && isBlank(s[i])) ++i;
-  size_t start = i;
-  while (i < s.size() && !isBlank(s[i])) ++i;
-  return s.substr(start, i - start);
-}
-
-std::string_view wordOf(std::string_view s, long n) {
-  size_t at = 0;
-  for (long k = 1;; ++k) {
-    std::string_view w = nextWord(s, at);
-    if (k >= n || w.empty()) return k == n ? w : std::string_view();
-  }
-}
-
 }  // namespace txt

@@ -80,8 +80,19 @@ std::string_view trailingName(std::string_view s);
 
 // The word at or after position i, which it leaves just past the word; the
 // empty text when there is none. Words are separated by blanks and tabs.
-std::string_view nextWord(std::string_view s, size_t& i);
+inline std::string_view nextWord(std::string_view s, size_t& i) {
+  while (i < s.size() && isBlank(s[i])) ++i;
+  size_t start = i;
+  while (i < s.size() && !isBlank(s[i])) ++i;
+  return s.substr(start, i - start);
+}
 // Word n of s, 1-based; the empty text beyond the last.
-std::string_view wordOf(std::string_view s, long n);
+inline std::string_view wordOf(std::string_view s, long n) {
+  size_t at = 0;
+  for (long k = 1;; ++k) {
+    std::string_view w = nextWord(s, at);
+    if (k >= n || w.empty()) return k == n ? w : std::string_view();
+  }
+}
 
 }  // namespace txt

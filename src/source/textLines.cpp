@@ -1,36 +1,141 @@
 #include "source/textLines.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
-textLines::textLines(std::string_view text) : text_(text) {
-  for (size_t at = 0; at < text.size();) {
-    starts_.push_back(at);
-    const void* lf = std::memchr(text.data() + at, '\n', text.size() - at);
-    at = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text.data()) + 1 : text.size();
+namespace {
+
+// Small enough that finding a line within its block stays cheap, large
+// enough that the counts of a 256 MiB text fit in two megabytes.
+constexpr size_t blockSize = 1024;
+
+}  // namespace
+
+// Eight bytes at a time: a byte of x is zero where the byte was a line
+// feed; the lanes count them, and are summed before any can overflow.
+size_t lineFeeds(std::string_view bytes) {
+  constexpr std::uint64_t ones = 0x0101010101010101ULL, low7 = ones * 0x7f, lf = ones * '\n';
+  constexpr std::uint64_t pairs = 0x00ff00ff00ff00ffULL;
+  const char* p = bytes.data();
+  size_t n = bytes.size(), total = 0;
+  while (n >= 8) {
+    size_t words = std::min<size_t>(n / 8, 255);
+    std::uint64_t lanes = 0;
+    for (size_t i = 0; i < words; ++i) {
+      std::uint64_t w;
+      std::memcpy(&w, p + 8 * i, 8);
+      std::uint64_t x = w ^ lf;
+      lanes += ~(((x & low7) + low7) | x) >> 7 & ones;
+    }
+    std::uint64_t sums = (lanes & pairs) + (lanes >> 8 & pairs);
+    total += static_cast<size_t>((sums * 0x0001000100010001ULL) >> 48);
+    p += 8 * words;
+    n -= 8 * words;
+  }
+  for (; n > 0; --n) total += *p++ == '\n';
+  return total;
+}
+
+size_t textLines::blocks() const { return (text_.size() + blockSize - 1) / blockSize; }
+
+void textLines::countTo(size_t upTo) const {
+  upTo = std::min(upTo, blocks());
+  while (before_.size() <= upTo) {
+    size_t from = (before_.size() - 1) * blockSize;
+    before_.push_back(before_.back() + lineFeeds(text_.substr(from, blockSize)));
   }
 }
 
+unsigned long textLines::breaksBefore(size_t offset) const {
+  offset = std::min(offset, text_.size());
+  size_t block = offset / blockSize;
+  countTo(block);
+  size_t from = block * blockSize;
+  return before_[block] + lineFeeds(text_.substr(from, offset - from));
+}
+
+unsigned long textLines::count() const {
+  return text_.empty() ? 0 : 1 + breaksBefore(text_.size() - 1);
+}
+
+// Line n starts past the (n-1)th line feed, when a byte follows it.
 size_t textLines::start(unsigned long line) const {
-  return line >= 1 && line <= count() ? starts_[line - 1] : text_.size();
+  if (line < 1) return text_.size();
+  if (line == 1) return 0;
+  // Hunks and fixes ask for a line and then for those right after it.
+  constexpr unsigned long nearby = 16;
+  if (line >= lastLine_ && line - lastLine_ <= nearby) return walkedOn(line);
+  unsigned long feeds = line - 1;
+  while (before_.back() < feeds && before_.size() <= blocks()) countTo(before_.size());
+  if (before_.back() < feeds) return text_.size();
+  size_t block = static_cast<size_t>(std::lower_bound(before_.begin(), before_.end(), feeds) -
+                                     before_.begin() - 1);
+  const char* p = text_.data() + block * blockSize;
+  const char* end = text_.data() + text_.size();
+  unsigned long left = feeds - before_[block];
+  // Whole 64-byte runs are counted, and only the last is walked.
+  constexpr size_t run = 64;
+  for (;;) {
+    size_t in = lineFeeds(std::string_view(p, std::min<size_t>(run, static_cast<size_t>(end - p))));
+    if (in >= left) break;
+    left -= in;
+    p += run;
+  }
+  for (;; --left) {
+    p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))) + 1;
+    if (left == 1) break;
+  }
+  size_t found = std::min(static_cast<size_t>(p - text_.data()), text_.size());
+  if (found < text_.size()) lastLine_ = line, lastStart_ = found;
+  return found;
 }
 
-size_t textLines::contentEnd(unsigned long line) const {
-  size_t end = start(line + 1);
-  if (line < 1 || line > count()) return text_.size();
-  if (end > start(line) && text_[end - 1] == '\n') {
-    --end;
-    if (end > start(line) && text_[end - 1] == '\r') --end;
+size_t textLines::walkedOn(unsigned long line) const {
+  const char* p = text_.data() + lastStart_;
+  const char* end = text_.data() + text_.size();
+  for (unsigned long n = lastLine_; n < line; ++n) {
+    if (p == end) return text_.size();
+    const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
+    if (!lf) return text_.size();
+    p = static_cast<const char*>(lf) + 1;
+    if (p == end) return text_.size();
+    lastLine_ = n + 1;
+    lastStart_ = static_cast<size_t>(p - text_.data());
   }
+  return lastStart_;
+}
+
+size_t textLines::contentEnd(unsigned long line) const { return endFrom(start(line)); }
+
+size_t textLines::endFrom(size_t from) const {
+  if (from == text_.size()) return from;
+  const void* lf = std::memchr(text_.data() + from, '\n', text_.size() - from);
+  if (!lf) return text_.size();
+  size_t end = static_cast<size_t>(static_cast<const char*>(lf) - text_.data());
+  if (end > from && text_[end - 1] == '\r') --end;
   return end;
 }
 
 std::string_view textLines::content(unsigned long line) const {
-  return text_.substr(start(line), contentEnd(line) - start(line));
+  size_t from = start(line);
+  return text_.substr(from, endFrom(from) - from);
 }
 
 std::string_view textLines::lineEnd(unsigned long line) const {
-  return text_.substr(contentEnd(line), start(line + 1) - contentEnd(line));
+  size_t end = contentEnd(line);
+  return text_.substr(end, pastEnd(end) - end);
+}
+
+size_t textLines::pastEnd(size_t end) const {
+  if (end < text_.size() && text_[end] == '\r') ++end;
+  if (end < text_.size() && text_[end] == '\n') ++end;
+  return end;
+}
+
+std::string_view textLines::whole(unsigned long line) const {
+  size_t from = start(line);
+  return text_.substr(from, pastEnd(endFrom(from)) - from);
 }
 
 std::string_view textLines::breakFor(unsigned long line) const {
@@ -40,7 +145,7 @@ std::string_view textLines::breakFor(unsigned long line) const {
 }
 
 size_t textLines::offsetOf(unsigned long line, size_t column) const {
-  size_t at = start(line), end = contentEnd(line);
+  size_t at = start(line), end = endFrom(at);
   for (size_t counted = 1; at < end; ++at) {
     if (text_[at] == '\x1a') continue;
     if (counted++ == column) return at;
@@ -48,7 +153,8 @@ size_t textLines::offsetOf(unsigned long line, size_t column) const {
   return end;
 }
 
+// Line starts are 0 and each byte that follows a line feed.
 unsigned long textLines::lineOf(size_t offset) const {
-  auto after = std::upper_bound(starts_.begin(), starts_.end(), offset);
-  return std::max<unsigned long>(1, static_cast<unsigned long>(after - starts_.begin()));
+  if (text_.empty()) return 1;
+  return 1 + breaksBefore(std::min(offset, text_.size() - 1));
 }

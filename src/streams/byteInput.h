@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 class byteInput {
  public:
@@ -11,6 +12,10 @@ class byteInput {
   // Fills up to n bytes; the count read, 0 at end of input, -1 on failure
   // with lastSystemError() set.
   virtual long readSome(char* buf, size_t n) = 0;
+  // An input that holds its bytes in memory lends the next of them instead
+  // (empty at the end) and gives true; the caller reads them in place, and
+  // they stay valid as long as the input.
+  virtual bool lendSome(std::string_view&) { return false; }
 };
 
 class fdInput : public byteInput {
@@ -29,9 +34,23 @@ class memoryInput : public byteInput {
   explicit memoryInput(std::string_view data, size_t chunk = 1 << 20)
       : data_(data), chunk_(chunk ? chunk : 1) {}
   long readSome(char* buf, size_t n) override;
+  bool lendSome(std::string_view& bytes) override;
 
  private:
   std::string_view data_;
   size_t pos_ = 0;
   size_t chunk_;
+};
+
+// Pieces of memory read one after the other as one input, so that a text
+// made of parts need not be put together first.
+class piecesInput : public byteInput {
+ public:
+  explicit piecesInput(const std::vector<std::string_view>& pieces) : pieces_(pieces) {}
+  long readSome(char* buf, size_t n) override;
+  bool lendSome(std::string_view& bytes) override;
+
+ private:
+  const std::vector<std::string_view>& pieces_;
+  size_t piece_ = 0, pos_ = 0;
 };

@@ -33,11 +33,12 @@ std::string_view rebuiltWord(std::string_view text, long n) {
   return txt::wordOf(text, !text.empty() && text[0] == ' ' ? n - 1 : n);
 }
 
-// Its word 2 alone, found at less cost: word 1 ends at the first blank.
-std::string_view rebuiltSecond(std::string_view text) {
-  size_t blank = text.find(' ');
-  if (blank == std::string_view::npos) return {};
-  std::string_view rest = text.substr(blank + 1);
+// The same for word 2, found without a search from the start: a rebuilt
+// line holds no tab, so word 2 begins after "extern " or after the blank
+// that an empty word 1 left, and ends at the next blank.
+std::string_view rebuiltSecondWord(std::string_view text) {
+  size_t from = std::min<size_t>(txt::startsWith(text, "extern ") ? 7 : 1, text.size());
+  std::string_view rest = text.substr(from);
   return rest.substr(0, rest.find(' '));
 }
 
@@ -144,7 +145,7 @@ void warningCheck::declarationEnds(unsigned long taken, pieceEnd end, const line
   bool closed = !end.inputEnded;
   unsigned last = closed ? marksOf(text) : ~0u;
   std::string_view first = taken > 0 ? facts_.firstLine() : text;
-  std::string_view word2 = rebuiltSecond(first);
+  std::string_view word2 = rebuiltSecondWord(first);
   pieceSketch s{taken > 0 ? facts_.firstMarks() : last, last, 0};
   s.facts = followLast(exportForm::declaration, taken, end, in, last) |
             factIf(closed, sketchFact::closed) |
@@ -207,7 +208,7 @@ void warningCheck::definitionEnds(unsigned long taken, pieceEnd end, const lineR
     p.setLastLine(text, last);
     p.last = in.lineNumber();
   }
-  p.word2 = rebuiltSecond(first);
+  p.word2 = rebuiltSecondWord(first);
   p.word3 = {};
   p.lead = lead;
   finishPiece(pieceForm::definition, end, pieceFacts::npos, s);

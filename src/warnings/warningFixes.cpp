@@ -3,7 +3,7 @@
 #include "source/lineReader.h"
 #include "source/text.h"
 #include "code/codeScan.h"
-#include "warnings/warningSink.h"
+#include "warnings/warningRecord.h"
 
 using txt::isBlank;
 
@@ -64,19 +64,20 @@ bool braceToNextLine(const fixSite& at, std::vector<textEdit>& out) {
 }
 
 // Joined up to the first line whose code holds "(", ";" or "=", as long as
-// no comment to the line end, continued line, directive or empty line
+// no comment to the line end, continued line, directive, marked or empty line
 // stands in the way and the joined line stays within the limit.
 bool joinHead(const fixSite& at, std::vector<textEdit>& out) {
   unsigned long first = at.warning.line;
   codeScanner scanner;
   size_t length = 0;
   std::vector<textEdit> joins;
-  for (unsigned long n = first; n <= at.lines.count(); ++n) {
+  for (unsigned long n = first; at.lines.start(n) < at.text.size(); ++n) {
     lineAt l = lineOf(at, n);
     lineCode code = scanner.scan(l.content);
     if (n > first) {
       std::string_view start = txt::skipBlanks(l.content);
-      if (start.empty() || start[0] == '#') return false;
+      // Another mark's line is another piece.
+      if (start.empty() || start[0] == '#' || txt::leadingName(start) == "EXPORT") return false;
       size_t prevEnd = blanksBefore(at.text, at.lines.start(n - 1), at.lines.contentEnd(n - 1));
       joins.push_back({prevEnd, l.end - start.size(), " "});
     }

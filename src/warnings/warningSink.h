@@ -6,15 +6,9 @@
 #include <string>
 
 #include "warnings/warningKinds.h"
+#include "warnings/warningRecord.h"
 
 class diagnostics;
-
-struct warningRecord {
-  const warningKind* kind = nullptr;
-  unsigned long line = 0;    // 0 for a kind reported without a line
-  size_t column = 0;         // 1-based, in the line as read; 0 without a line
-  unsigned long opened = 0;  // the line the piece began on
-};
 
 class warningSink {
  public:

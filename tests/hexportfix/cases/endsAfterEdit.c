@@ -1,0 +1,3 @@
+EXPORT int x;
+EXPORT int f(void) {
+

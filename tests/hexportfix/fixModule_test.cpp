@@ -1,0 +1,47 @@
+#include "hexportfix/fixModule.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "source/textLines.h"
+
+namespace {
+
+std::string readCase(const std::string& name) {
+  std::ifstream in(std::string(CASES) + "/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Modules the fuzzer found: a fix let go for another's sake, fixes that
+// bring another fixable piece to light, and an edit at the end of the text
+// (where the check read an empty last piece). Each is fixed, and a second
+// run on the result changes nothing.
+TEST(fixModule, aSecondRunChangesNothing) {
+  for (const char* name : {"letGoThenFixed.c", "revealedByFixes.c", "endsAfterEdit.c"}) {
+    std::string text = readCase(name);
+    ASSERT_FALSE(text.empty()) << name;
+    textLines lines(text);
+    fixOutcome once = fixModule("m.c", lines);
+    ASSERT_FALSE(once.failed) << name;
+    EXPECT_TRUE(changesText(text, once)) << name;
+    std::string fixed = fixedText(text, once);
+    textLines fixedLines(fixed);
+    fixOutcome twice = fixModule("m.c", fixedLines);
+    ASSERT_FALSE(twice.failed) << name;
+    EXPECT_FALSE(changesText(fixed, twice)) << name;
+    for (const fixReport& r : twice.report) EXPECT_FALSE(r.fixed) << name << ":" << r.line;
+  }
+}
+
+// A mark's line is never joined to the head before it.
+TEST(fixModule, keepsAnotherMarksLineApart) {
+  std::string text = "EXPORT int\nEXPORT int y;\n";
+  textLines lines(text);
+  fixOutcome o = fixModule("m.c", lines);
+  EXPECT_FALSE(changesText(text, o));
+}
+
+}  // namespace
