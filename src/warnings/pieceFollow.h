@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "code/codeScan.h"
+#include "warnings/byteMarks.h"
 
 // A place in the source; column 0 when there is none.
 struct notedPlace {
@@ -26,6 +27,13 @@ class pieceFollow {
   // line, which has no mark). The first line's mark is its first word. A
   // line before the last comes with the handler's count after it.
   void line(std::string_view text, unsigned marks, unsigned long number, long count) {
+    // Most lines of most pieces: plain code, no mark; only the count moves.
+    if (!active_ && !(marks & (byteMark::nonCode | byteMark::upperX))) {
+      first_ = false;
+      lastLine_ = number;
+      raw_ = code_ = count;
+      return;
+    }
     take(text, marks, number, false, count);
   }
   void last(std::string_view text, unsigned marks, unsigned long number) {

@@ -4,6 +4,7 @@
 #include "setup/setup.h"
 #include "source/lineReader.h"
 #include "source/text.h"
+#include "warnings/byteMarks.h"
 #include "warnings/warningKinds.h"
 
 namespace {
@@ -151,7 +152,7 @@ void warningCheck::declarationEnds(unsigned long taken, pieceEnd end, const line
             factIf(closed, sketchFact::closed) |
             factIf(closed && end.closed == text.size(), sketchFact::writtenWhole) |
             factIf(end.inputEnded, sketchFact::inputEnded) | declarationFacts(word2, s.first);
-  bool oldStyle = closed && oldStyleHead::mayEndOne(text, last);
+  bool oldStyle = closed && (last & byteMark::closeParen) && oldStyleHead::mayEndOne(text, last);
   if (!oldStyle && !someKindMayApply(pieceForm::declaration, s)) return;
   if (taken == 0) {
     opened_ = in.lineNumber();
