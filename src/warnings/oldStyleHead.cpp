@@ -48,6 +48,20 @@ std::string_view withoutStars(std::string_view s) {
   return s;
 }
 
+// A name with a type before it: "extern" alone (the header's own, or
+// written) makes a macro call, "EXPORT DECLARE(a, b)".
+bool typedName(std::string_view before) {
+  before = txt::trimEnd(before);
+  std::string_view name = txt::trailingName(before);
+  if (name.empty()) return false;
+  std::string_view type = before.substr(0, before.size() - name.size());
+  for (size_t at = 0;;) {
+    std::string_view w = txt::nextWord(type, at);
+    if (w.empty()) return false;
+    if (w != "extern") return true;
+  }
+}
+
 }  // namespace
 
 // Every declaration with a ")" asks: one pass back from the end of the
@@ -90,18 +104,7 @@ bool oldStyleHead::begin(std::string_view code) {
   if (open == npos) return false;
   std::string_view list = head.substr(open + 1);
   if (!namesOnly(list)) return false;
-  // A type before the name: "extern" alone (the header's own, or written)
-  // makes a macro call, "EXPORT DECLARE(a, b)".
-  std::string_view before = txt::trimEnd(head.substr(0, open));
-  std::string_view name = txt::trailingName(before);
-  if (name.empty()) return false;
-  bool typed = false;
-  for (size_t at = 0; at < before.size() - name.size();) {
-    std::string_view w = txt::nextWord(before.substr(0, before.size() - name.size()), at);
-    if (w.empty()) break;
-    typed |= w != "extern";
-  }
-  if (!typed) return false;
+  if (!typedName(head.substr(0, open))) return false;
   names_.clear();
   for (size_t from = 0;;) {
     size_t comma = list.find(',', from);
