@@ -1,5 +1,5 @@
 // Writes the benchmark's modules:
-//   benchgen large FILE MIB [--crlf] [--odd] [--seed N]
+//   benchgen large FILE MIB [--crlf] [--odd] [--namespaces] [--seed N]
 //       one module of at least MIB MiB, ending at the end of a piece
 //   benchgen small DIR COUNT [--crlf] [--odd] [--seed N]
 //       COUNT modules DIR/m0000.c ... of 2 to 20 KiB each
@@ -21,8 +21,10 @@ struct arguments {
 };
 
 [[noreturn]] void usage() {
-  std::fputs("usage: benchgen large FILE MIB | small DIR COUNT [--crlf] [--odd] [--seed N]\n",
-             stderr);
+  std::fputs(
+      "usage: benchgen large FILE MIB | small DIR COUNT [--crlf] [--odd] [--namespaces] "
+      "[--seed N]\n",
+      stderr);
   std::exit(2);
 }
 
@@ -34,8 +36,10 @@ arguments parse(int argc, char** argv) {
   a.amount = std::strtoul(argv[3], nullptr, 10);
   for (int i = 4; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--crlf")) a.style.crlf = true;
+    else if (!std::strcmp(argv[i], "--namespaces")) a.style.namespaces = true;
     else if (!std::strcmp(argv[i], "--odd")) a.style.odd = true;
-    else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc) a.seed = std::strtoull(argv[++i], nullptr, 10);
+    else if (!std::strcmp(argv[i], "--seed") && i + 1 < argc)
+      a.seed = std::strtoull(argv[++i], nullptr, 10);
     else usage();
   }
   if ((a.mode != "large" && a.mode != "small") || a.amount == 0) usage();
@@ -84,6 +88,7 @@ void large(const arguments& a) {
       put(f, text, a.path);
     }
   }
+  gen.closeNesting(text);
   if (a.style.odd) text += "EXPORT int last_line_without_line_feed;";
   put(f, text, a.path);
   finish(f, a.path);

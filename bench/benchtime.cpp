@@ -57,7 +57,9 @@ struct outcome {
   double cpuSeconds = 0;  // user and system time of the child
 };
 
-double secondsOf(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
+double secondsOf(const timeval& t) {
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+}
 
 double now() {
   timespec t;
@@ -219,8 +221,8 @@ std::string verdict(bool met) { return met ? "met" : "MISSED"; }
 // hexport's runs write their headers afresh; the "over" runs overwrite
 // headers already on disk, which the file system charges extra for.
 struct figures {
-  series hexportBig, hexportBigOver, hexportBigWarned, wc, mawk, hexportSmall, hexportSmallOver,
-      trueSmall, hexportOne;
+  series hexportBig, hexportBigOver, hexportBigWarned, hexportBigNested, hexportNs, hexportNsNested,
+      wc, mawk, hexportSmall, hexportSmallOver, trueSmall, hexportOne;
 };
 
 void report(const figures& f, const fileFacts& big, const fileFacts& one, size_t modules,
@@ -231,14 +233,16 @@ void report(const figures& f, const fileFacts& big, const fileFacts& one, size_t
   utsname u;
   uname(&u);
   std::printf("# hexport benchmark, %s\n\n", date);
-  std::printf("Machine: %s, %ld CPUs, Linux %s. Files in the page cache; %d rounds, "
-              "medians.\n\n",
-              cpuName().c_str(), sysconf(_SC_NPROCESSORS_ONLN), u.release, rounds);
-  std::printf("Large module: %.1f MiB, %lu lines. Small modules: %zu, %.1f MiB in all.\n"
-              "Each command's standard output goes to /dev/null. hexport writes its headers\n"
-              "into the work directory, once afresh (the old ones removed beforehand) and\n"
-              "once over the headers of that run, synced to disk beforehand (untimed).\n\n",
-              big.mib, big.lines, modules, smallMiB);
+  std::printf(
+      "Machine: %s, %ld CPUs, Linux %s. Files in the page cache; %d rounds, "
+      "medians.\n\n",
+      cpuName().c_str(), sysconf(_SC_NPROCESSORS_ONLN), u.release, rounds);
+  std::printf(
+      "Large module: %.1f MiB, %lu lines. Small modules: %zu, %.1f MiB in all.\n"
+      "Each command's standard output goes to /dev/null. hexport writes its headers\n"
+      "into the work directory, once afresh (the old ones removed beforehand) and\n"
+      "once over the headers of that run, synced to disk beforehand (untimed).\n\n",
+      big.mib, big.lines, modules, smallMiB);
   double per = 1e6 / static_cast<double>(modules);
   std::printf("| Measurement | Median |\n|---|---|\n");
   std::printf("| hexport, large module | %.3f s (%.0f MiB/s) |\n", f.hexportBig.median(),
@@ -249,6 +253,9 @@ void report(const figures& f, const fileFacts& big, const fileFacts& one, size_t
               f.hexportBigWarned.median());
   std::printf("| processor time of hexport, and of hexport -W, large module | %.3f s, %.3f s |\n",
               f.hexportBig.cpuMedian(), f.hexportBigWarned.cpuMedian());
+  std::printf("| hexport -N, large module | %.3f s |\n", f.hexportBigNested.median());
+  std::printf("| hexport, and hexport -N, C++ module in namespaces (ns.cpp) | %.3f s, %.3f s |\n",
+              f.hexportNs.median(), f.hexportNsNested.median());
   std::printf("| wc -l, large module | %.3f s |\n", f.wc.median());
   std::printf("| mawk '{print $1}', large module | %.3f s |\n", f.mawk.median());
   std::printf("| hexport, one process per small module | %.1f us per module |\n",
@@ -266,12 +273,18 @@ void report(const figures& f, const fileFacts& big, const fileFacts& one, size_t
   double mawkByOver = f.mawk.median() / f.hexportBigOver.median();
   double start = f.hexportSmall.median() / f.trueSmall.median();
   double startOver = f.hexportSmallOver.median() / f.trueSmall.median();
-  double rss = static_cast<double>(f.hexportBig.peakKiB) / static_cast<double>(f.hexportOne.peakKiB);
+  double rss =
+      static_cast<double>(f.hexportBig.peakKiB) / static_cast<double>(f.hexportOne.peakKiB);
   // Judged on the larger of the two: the time seen, and the processor time,
   // which the file system's write-back does not blur.
   double warnedWall = f.hexportBigWarned.median() / f.hexportBig.median();
   double warnedCpu = f.hexportBigWarned.cpuMedian() / f.hexportBig.cpuMedian();
   double warned = std::max(warnedWall, warnedCpu);
+  // -N is judged the same way, on both modules.
+  double nestedBig = std::max(f.hexportBigNested.median() / f.hexportBig.median(),
+                              f.hexportBigNested.cpuMedian() / f.hexportBig.cpuMedian());
+  double nestedNs = std::max(f.hexportNsNested.median() / f.hexportNs.median(),
+                             f.hexportNsNested.cpuMedian() / f.hexportNs.cpuMedian());
   std::printf("| Ratio | Measured | Target | | Headers overwritten |\n|---|---|---|---|---|\n");
   std::printf("| hexport / wc -l | %.2f | at most 4 (aim 3) | %s | %.2f |\n", toWc,
               verdict(toWc <= 4).c_str(), toWcOver);
@@ -281,10 +294,16 @@ void report(const figures& f, const fileFacts& big, const fileFacts& one, size_t
               verdict(start <= 1.5).c_str(), startOver);
   std::printf("| peak RSS large / %.0f MiB | %.3f | at most 1.10 | %s | |\n", one.mib, rss,
               verdict(rss <= 1.10).c_str());
-  std::printf("| hexport -W / hexport (time %.2f, processor time %.2f) | %.2f | at most 1.10 | %s | |\n\n",
-              warnedWall, warnedCpu, warned, verdict(warned <= 1.10).c_str());
-  std::printf("The last column adds what the file system charges for truncating a header\n"
-              "already on disk before hexport writes it anew.\n");
+  std::printf(
+      "| hexport -W / hexport (time %.2f, processor time %.2f) | %.2f | at most 1.10 | %s | |\n\n",
+      warnedWall, warnedCpu, warned, verdict(warned <= 1.10).c_str());
+  std::printf("| hexport -N / hexport, large module | %.2f | at most 1.3 | %s | |\n", nestedBig,
+              verdict(nestedBig <= 1.3).c_str());
+  std::printf("| hexport -N / hexport, ns.cpp | %.2f | at most 1.3 | %s | |\n\n", nestedNs,
+              verdict(nestedNs <= 1.3).c_str());
+  std::printf(
+      "The last column adds what the file system charges for truncating a header\n"
+      "already on disk before hexport writes it anew.\n");
 }
 
 }  // namespace
@@ -298,7 +317,9 @@ int main(int argc, char** argv) {
   int rounds = std::max(1, std::atoi(argv[3]));
   if (chdir(argv[2]) != 0) die(std::string(argv[2]) + ": " + std::strerror(errno));
 
-  command big({hexport, "big.c"}), bigWarned({hexport, "big.c", "-W"}), wc({"wc", "-l", "big.c"}),
+  command big({hexport, "big.c"}), bigWarned({hexport, "big.c", "-W"}),
+      bigNested({hexport, "big.c", "-N"}), ns({hexport, "ns.cpp"}),
+      nsNested({hexport, "ns.cpp", "-N"}), wc({"wc", "-l", "big.c"}),
       mawk({"mawk", "{print $1}", "big.c"}), one({hexport, "one.c"});
   std::vector<command> modules, trues;
   std::vector<std::string> headers;
@@ -312,7 +333,7 @@ int main(int argc, char** argv) {
 
   spawner s;
   // One untimed pass puts every file in the page cache.
-  for (const command* c : {&big, &wc, &mawk, &one}) s.run(*c);
+  for (const command* c : {&big, &bigNested, &ns, &nsNested, &wc, &mawk, &one}) s.run(*c);
   s.run(bigWarned, true);
   s.runAll(modules);
 
@@ -322,6 +343,12 @@ int main(int argc, char** argv) {
     f.hexportBig.add(s.run(big));
     unlink("big.h");
     f.hexportBigWarned.add(s.run(bigWarned, true));
+    unlink("big.h");
+    f.hexportBigNested.add(s.run(bigNested));
+    unlink("ns.h");
+    f.hexportNs.add(s.run(ns));
+    unlink("ns.h");
+    f.hexportNsNested.add(s.run(nsNested));
     sync();
     f.hexportBigOver.add(s.run(big));
     f.wc.add(s.run(wc));

@@ -44,7 +44,8 @@ void takeLines(benchmark::State& state) {
 BENCHMARK(takeLines);
 
 void passLines(benchmark::State& state) {
-  overLines(state, [](lineReader& in) { benchmark::DoNotOptimize(in.word(1).size()); }, true);
+  overLines(
+      state, [](lineReader& in) { benchmark::DoNotOptimize(in.word(1).size()); }, true);
 }
 BENCHMARK(passLines);
 

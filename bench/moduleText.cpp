@@ -1,26 +1,28 @@
 #include "moduleText.h"
+#include <iterator>
 
 namespace {
 
-constexpr std::string_view nouns[] = {
-    "buffer", "table", "entry", "node",  "list",  "pool",   "queue", "stream",
-    "token",  "symbol", "block", "index", "cache", "string", "map",   "record",
-    "page",   "frame", "slot",  "item",  "arena", "vector", "heap",  "chunk"};
-constexpr std::string_view verbs[] = {
-    "init", "free", "find", "insert", "remove", "read",  "write", "flush",
-    "reset", "count", "copy", "merge", "split", "scan", "parse", "hash",
-    "grow", "sort", "next", "open",  "close", "check", "dump",  "clear"};
-constexpr std::string_view types[] = {
-    "int", "long", "unsigned", "size_t", "char *", "const char *", "void *",
-    "double", "struct node *", "BUF *", "unsigned char", "short"};
+constexpr std::string_view nouns[] = {"buffer", "table",  "entry", "node",   "list",  "pool",
+                                      "queue",  "stream", "token", "symbol", "block", "index",
+                                      "cache",  "string", "map",   "record", "page",  "frame",
+                                      "slot",   "item",   "arena", "vector", "heap",  "chunk"};
+constexpr std::string_view verbs[] = {"init",  "free",  "find",  "insert", "remove", "read",
+                                      "write", "flush", "reset", "count",  "copy",   "merge",
+                                      "split", "scan",  "parse", "hash",   "grow",   "sort",
+                                      "next",  "open",  "close", "check",  "dump",   "clear"};
+constexpr std::string_view types[] = {"int",           "long",         "unsigned",      "size_t",
+                                      "char *",        "const char *", "void *",        "double",
+                                      "struct node *", "BUF *",        "unsigned char", "short"};
 // Return types that are no keyword, so an exported head is a declaration.
-constexpr std::string_view plainTypes[] = {"int", "long", "unsigned", "size_t", "char *",
-                                           "void *", "double", "BUF *", "short", "void"};
+constexpr std::string_view plainTypes[] = {"int",    "long",   "unsigned", "size_t", "char *",
+                                           "void *", "double", "BUF *",    "short",  "void"};
 constexpr std::string_view prose[] = {
-    "the", "a", "of", "to", "is", "and", "when", "each", "every", "returns",
-    "entry", "count", "caller", "buffer", "must", "not", "be", "freed", "it",
-    "table", "grows", "by", "half", "zero", "on", "failure", "success", "line",
-    "keeps", "order", "in", "which", "items", "were", "added", "first", "last"};
+    "the",   "a",       "of",      "to",    "is",     "and",    "when", "each",
+    "every", "returns", "entry",   "count", "caller", "buffer", "must", "not",
+    "be",    "freed",   "it",      "table", "grows",  "by",     "half", "zero",
+    "on",    "failure", "success", "line",  "keeps",  "order",  "in",   "which",
+    "items", "were",    "added",   "first", "last"};
 
 template <size_t n>
 std::string_view pick(moduleText& r, const std::string_view (&list)[n]) {
@@ -98,10 +100,38 @@ void moduleText::module(std::string& out, std::string_view name, size_t bytes) {
   size_t start = out.size();
   leadingComment(out, name);
   while (out.size() - start < bytes) unit(out);
+  closeNesting(out);
   if (style_.odd && below(2) == 0) out += '\x1a';
 }
 
+void moduleText::openNesting(std::string& out) {
+  static constexpr std::string_view heads[] = {
+      "namespace lib {",     "namespace lib {\nnamespace detail {",
+      "namespace lib::io {", "namespace lib {\ninline namespace v2 {",
+      "extern \"C\" {",      "namespace [[nodiscard]] app\n{"};
+  std::string_view head = heads[below(std::size(heads))];
+  for (char c : head) levels_ += c == '{';
+  for (size_t from = 0; from <= head.size();) {
+    size_t lf = head.find('\n', from);
+    if (lf == std::string_view::npos) lf = head.size();
+    line(out, head.substr(from, lf - from));
+    from = lf + 1;
+  }
+  unitsLeft_ = 5 + below(40);
+}
+
+void moduleText::closeNesting(std::string& out) {
+  for (; levels_ > 0; --levels_) line(out, "}  // namespace");
+}
+
 void moduleText::unit(std::string& out) {
+  if (style_.namespaces) {
+    if (unitsLeft_ == 0) {
+      closeNesting(out);
+      openNesting(out);
+    }
+    --unitsLeft_;
+  }
   size_t roll = below(100);
   if (roll < 24) comment(out);
   else if (roll < 58) staticFunction(out);
@@ -125,8 +155,7 @@ void moduleText::comment(std::string& out) {
     case 1:
       for (size_t i = 1 + below(3); i > 0; --i) line(out, "// " + sentence(3 + below(9)));
       break;
-    default:
-      line(out, "/* " + sentence(3 + below(6)) + " */");
+    default: line(out, "/* " + sentence(3 + below(6)) + " */");
   }
 }
 
@@ -150,9 +179,7 @@ void moduleText::exportedFunction(std::string& out) {
       line(out, head + type() + " a,");
       line(out, indent(2) + params() + ")");
       break;
-    case 1:
-      line(out, head + params() + ")");
-      break;
+    case 1: line(out, head + params() + ")"); break;
     default:
       line(out, head);
       line(out, indent(1) + type() + " a,");
@@ -180,8 +207,7 @@ void moduleText::exportedDefinition(std::string& out) {
   switch (below(5)) {
     case 0:
       line(out, "EXPORT struct " + n + " {");
-      for (size_t i = 2 + below(6); i > 0; --i)
-        line(out, indent(1) + type() + " " + name() + ";");
+      for (size_t i = 2 + below(6); i > 0; --i) line(out, indent(1) + type() + " " + name() + ";");
       line(out, "};");
       break;
     case 1:
@@ -196,12 +222,10 @@ void moduleText::exportedDefinition(std::string& out) {
         line(out, indent(1) + n + "_" + std::string(pick(*this, verbs)) + ",");
       line(out, "};");
       break;
-    case 3:
-      line(out, "EXPORT typedef int (*" + n + "_fn)(" + params() + ");");
-      break;
+    case 3: line(out, "EXPORT typedef int (*" + n + "_fn)(" + params() + ");"); break;
     default:
-      line(out, "EXPORT inline int " + name() + "(int x) { return x + " +
-                    std::to_string(below(9)) + "; }");
+      line(out, "EXPORT inline int " + name() + "(int x) { return x + " + std::to_string(below(9)) +
+                    "; }");
   }
 }
 
@@ -213,8 +237,8 @@ void moduleText::markerOnly(std::string& out) {
       break;
     case 1:
       line(out, "EXPORT /* " + sentence(2) + " */");
-      line(out, "#define " + std::string(pick(*this, nouns)) + "_MAX " +
-                    std::to_string(below(4096)));
+      line(out,
+           "#define " + std::string(pick(*this, nouns)) + "_MAX " + std::to_string(below(4096)));
       break;
     case 2:
       line(out, "EXPORT");

@@ -13,6 +13,9 @@ struct textStyle {
   // lines at the length limit: for checking that output stays the same,
   // not for timing.
   bool odd = false;
+  // C++: every unit inside namespaces (nested, qualified, inline) or
+  // extern "C" blocks, a few dozen units to each.
+  bool namespaces = false;
 };
 
 class moduleText {
@@ -25,6 +28,8 @@ class moduleText {
   void unit(std::string& out);
   // A whole module of at least `bytes` bytes.
   void module(std::string& out, std::string_view name, size_t bytes);
+  // Closes what the last units left open.
+  void closeNesting(std::string& out);
 
   std::uint64_t next();
   size_t below(size_t n) { return static_cast<size_t>(next() % n); }
@@ -49,8 +54,11 @@ class moduleText {
   void body(std::string& out, int depth, int statements);
   void statement(std::string& out, int depth, int budget);
   void oddity(std::string& out);
+  void openNesting(std::string& out);
 
   std::uint64_t state_;
   textStyle style_;
   bool tabs_ = true;
+  int levels_ = 0;        // levels open, with namespaces
+  size_t unitsLeft_ = 0;  // units before they close
 };

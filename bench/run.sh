@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds a release hexport in build-bench/, writes the benchmark's modules
 # into a temporary directory, and times hexport there against wc -l, mawk
-# and /bin/true, and hexport -W against hexport. The report goes to
+# and /bin/true, hexport -W and -N against hexport (-N also on a C++ module
+# of the same size with every piece inside namespaces). The report goes to
 # standard output.
 #
 #   bench/run.sh [--size MiB] [--modules N] [--rounds N] [--build DIR]
@@ -35,6 +36,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/hexport-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 echo "writing the modules in $work" >&2
 "$build/bench/benchgen" large "$work/big.c" "$size"
+"$build/bench/benchgen" large "$work/ns.cpp" "$size" --namespaces
 "$build/bench/benchgen" large "$work/one.c" 1
 "$build/bench/benchgen" small "$work" "$modules"
 echo "timing, $rounds rounds" >&2

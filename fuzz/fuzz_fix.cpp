@@ -79,6 +79,9 @@ class tokenizer {
         out.push_back({"#", true, 1});
         directive = &out.back();
       } else if (directive) {
+        // EXPORT is defined empty: inside a directive that the fix made
+        // of a marked line, it stands for what it stood for there.
+        if (t == "EXPORT") continue;
         directive->text += " " + t;
         ++directive->parts;
       } else if (t != "EXPORT") {

@@ -10,8 +10,11 @@
 // again with -W, which must change nothing but add well-formed warning
 // lines to standard error (-Werror: and the status 1 after a warning), with
 // --source-name naming the source by its own name, which must change
-// nothing, and with --check, which must find the header it just wrote
-// current.
+// nothing, with --check, which must find the header it just wrote current,
+// and with -N, which must change nothing where the source holds no
+// namespace and otherwise add only its own lines, every level it opens
+// closed.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -59,7 +62,9 @@ void check(bool holds, const char* rule) {
   if (!holds) broken(rule);
 }
 
-bool startsWith(std::string_view s, std::string_view head) { return s.substr(0, head.size()) == head; }
+bool startsWith(std::string_view s, std::string_view head) {
+  return s.substr(0, head.size()) == head;
+}
 
 bool endsWith(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
@@ -111,7 +116,8 @@ void checkRun(const sourceName& n, int status, const std::string& out, const std
     return;
   }
   check(err.empty(), "a good run writes nothing on standard error");
-  if (std::strcmp(n.outname, "-") == 0) checkHeader(n, std::string_view(out).substr(opening.size()));
+  if (std::strcmp(n.outname, "-") == 0)
+    checkHeader(n, std::string_view(out).substr(opening.size()));
   else checkHeader(n, readFile(n.outname));
 }
 
@@ -187,7 +193,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 namespace {
 
-bool isWarningLine(std::string_view line) { return line.find(": warning: ") != std::string_view::npos; }
+bool isWarningLine(std::string_view line) {
+  return line.find(": warning: ") != std::string_view::npos;
+}
 
 std::vector<std::string_view> linesOf(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -267,7 +275,8 @@ void checkWarnings(const sourceName& n, std::vector<std::string> argv, std::stri
   check(warned.status == plain.status && warned.out == plain.out && warned.header == plain.header,
         "-W changes no header, standard output or status");
   check(withoutWarnings(warned.err) == plain.err, "-W changes no other diagnostic");
-  check(linesEndInCrLf(warned.err) && warningsWellFormed(n, warned.err), "warning lines are well formed");
+  check(linesEndInCrLf(warned.err) && warningsWellFormed(n, warned.err),
+        "warning lines are well formed");
   argv.back() = "-Werror";
   runOutcome failing = runOn(n, argv, source, chunk);
   bool warnedAny = withoutWarnings(warned.err) != warned.err;
@@ -301,6 +310,59 @@ void checkCheckMode(const sourceName& n, std::vector<std::string> argv, const ru
   check(readFile(n.outname) == plain.header, "--check writes nothing");
 }
 
+// A line the header writes itself with -N: 1 for one that opens a level,
+// -1 for one that closes it, 0 for any other.
+int ownLevelLine(std::string_view line) {
+  if (line == "}") return -1;
+  bool opens = endsWith(line, " {") &&
+               (startsWith(line, "namespace ") || startsWith(line, "inline namespace ") ||
+                line == "extern \"C\" {" || line == "extern \"C++\" {");
+  return opens ? 1 : 0;
+}
+
+// With -N the header is the one without it plus lines of its own, which
+// open and close levels in pairs. Identical lines may be matched either
+// way round; the count of each kind is the same.
+void checkOwnLevels(const std::string& plain, const std::string& nested) {
+  std::vector<std::string_view> a = linesOf(plain), b = linesOf(nested);
+  size_t i = 0;
+  long open = 0;
+  for (std::string_view line : b) {
+    if (i < a.size() && a[i] == line) {
+      ++i;
+      continue;
+    }
+    int step = ownLevelLine(line);
+    check(step != 0, "-N adds only its own opening and closing lines");
+    open += step;
+  }
+  check(i == a.size(), "-N keeps every line of the header without it");
+  check(open == 0, "-N closes every level it opened");
+}
+
+// -N changes nothing where the source holds no namespace and no linkage
+// block; otherwise it adds its own lines, balanced (unless #ifndef EXPORT
+// blocks, whose lines may open and close levels of the header too). -W then changes
+// nothing but its warning lines, as without -N.
+void checkNamespaces(const sourceName& n, std::vector<std::string> argv, std::string_view source,
+                     size_t chunk, const runOutcome& plain) {
+  if (argv.size() == 1) argv.push_back("");
+  argv.push_back("-N");
+  runOutcome nested = runOn(n, argv, source, chunk);
+  checkRun(n, nested.status, nested.out, nested.err);
+  check(nested.status == plain.status && nested.err == plain.err, "-N changes no diagnostic");
+  // The line source drops every 0x1A byte, which may stand inside a word.
+  std::string read(source);
+  read.erase(std::remove(read.begin(), read.end(), '\x1a'), read.end());
+  if (read.find("namespace") == std::string::npos && read.find("extern") == std::string::npos)
+    check(nested.out == plain.out && nested.header == plain.header,
+          "-N changes nothing without namespaces");
+  else if (plain.status == 0 && std::strcmp(n.outname, "-") != 0 &&
+           source.find("#ifndef") == std::string_view::npos)
+    checkOwnLevels(plain.header, nested.header);
+  checkWarnings(n, argv, source, chunk, nested);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -320,6 +382,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   checkRun(n, plain.status, plain.out, plain.err);
   checkCheckMode(n, argv, plain);
   checkWarnings(n, argv, source, chunk, plain);
+  checkNamespaces(n, argv, source, chunk, plain);
   checkSourceName(n, argv, source, chunk, plain);
   if (isFile(n)) {
     check(readFile(n.name) == source, "the source is left as it was");

@@ -107,8 +107,15 @@ if [ "$found" != "$expected" ]; then
   fail "the warnings are not the ones expected (left: expected, right: found)"
 fi
 
-# The module shows every kind of the table once, each with its table's text.
-shown=$(echo "$found" | cut -d' ' -f2 | sort)
+# A kind that a C source never shows, on a C++ module of its own.
+printf 'namespace geo {\nEXPORT int area(int w, int h);\n}\n' >ns.cpp
+"$hexport" ns.cpp -W >/dev/null 2>ns.err || fail "the run on ns.cpp failed"
+[ "$(tr -d '\r' <ns.err | sed 's/: warning: .* \[/ [/')" = "ns.cpp:2:1 [namespace]" ] ||
+  fail "ns.cpp gave $(cat ns.err), not the namespace warning at 2:1"
+cat ns.err >>warned.err
+
+# The modules show every kind of the table once, each with its table's text.
+shown=$( (echo "$found"; echo "2:1 namespace") | cut -d' ' -f2 | sort)
 listed=$(cut -f1 kinds.tsv | sort)
 if [ "$shown" != "$listed" ]; then
   diff <(echo "$listed") <(echo "$shown") >&2 || true
@@ -123,4 +130,4 @@ wrong=$(tr -d '\r' <warned.err | awk -F'\t' '
   }' kinds.tsv -)
 [ -z "$wrong" ] || fail "warning texts that are not the table's:
 $wrong"
-echo "warnings.sh: $(echo "$expected" | wc -l) warnings, each on its line and column; header and output unchanged"
+echo "warnings.sh: $(($(echo "$expected" | wc -l) + 1)) warnings, each on its line and column; header and output unchanged"

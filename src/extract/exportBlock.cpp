@@ -19,6 +19,7 @@ void extractor::exportBlock() {
     std::string_view first = in_.word(1);
     if (txt::substr(first, 1, 3) == "#if") ++b;
     else if (first == "#endif") --b;
+    followBlockLine();
     bool marked = first == "EXPORT";
     if (marked && watch_) watch_->lineAsRead(in_);
     if (marked) in_.setFirstWord("");

@@ -52,7 +52,9 @@ void extractor::exportLine() {
 // next is taken, and the last when the piece ends.
 bool extractor::takePieceLine(exportForm form) {
   if (watch_) watch_->lineDone(form, in_, b);
-  return in_.nextLine();
+  if (!in_.nextLine()) return false;
+  follow();
+  return true;
 }
 
 // Copied whole, up to the first line where the braces balance and which

@@ -2,8 +2,10 @@
 // to the two export handlers, and the handlers themselves.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "code/nesting.h"
 #include "extract/pieceWatch.h"
 #include "source/text.h"
 
@@ -33,6 +35,16 @@ class extractor {
   void exportInclude();
   bool takePieceLine(exportForm form);
 
+  // The nesting (nesting.cpp), followed with -N or -W.
+  bool takeDispatched();
+  void follow();
+  bool wakes() const;
+  void followBlockLine();
+  void placePiece();
+  void tellNesting();
+  void closeOwnLevels();
+  void endNesting();
+
   lineReader& in_;
   headerWriter& header_;
   const runValues& vals_;
@@ -44,7 +56,16 @@ class extractor {
   // its room from one declaration to the next.
   txt::pieceList out_;
   std::string scratch_;
+  // Where the module stands, and where the header stands: the levels that
+  // exported #ifndef EXPORT blocks opened and those it opened itself (-N).
+  std::unique_ptr<nestingReader> moduleNest_, headerNest_;
+  bool strayTold_ = false;
+  bool dormant_ = false;  // -W without -N: the nesting not yet followed
 };
+
+// For tests: with the nesting followed, every line is taken on its own,
+// none passed over in bulk; the header and the warnings must be the same.
+void followEveryLine(bool every);
 
 bool keyword(std::string_view w);
 // The run of lower-case letters that word 2 of an EXPORT line begins with.

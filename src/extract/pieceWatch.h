@@ -10,6 +10,14 @@ class lineReader;
 // What an EXPORT line is, chosen by its word 2.
 enum class exportForm { definition, markerOnly, declaration };
 
+// Where a piece stands in the nesting of namespaces and linkage blocks,
+// given before its lines when the nesting is followed (-N or -W).
+struct pieceNesting {
+  bool anonymous = false;        // inside an anonymous namespace
+  bool spaceMissing = false;     // inside named namespaces that the header does not stand in
+  bool cLinkageMissing = false;  // inside extern "C" while the header is not
+};
+
 // How a handler left its piece.
 struct pieceEnd {
   bool inputEnded = false;  // input ended before the piece did
@@ -34,6 +42,11 @@ class pieceWatch {
   // the EXPORT word.
   virtual void blockLine(const lineReader& in, bool marked, unsigned long opened) = 0;
   virtual void blockUnterminated(unsigned long opened) = 0;
+  // Before the first line of the next EXPORT piece.
+  virtual void pieceStands(const pieceNesting& where) = 0;
+  // With -N: a brace that closed nothing, or the brace of a namespace
+  // still open when input ended.
+  virtual void nestingLost(unsigned long line, size_t column) = 0;
   // Whether the watcher waits to see the lines after the piece that ended
   // last. While it does, the dispatcher shows it each line it takes before
   // the handlers are offered it, and drops none unseen.

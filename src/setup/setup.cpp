@@ -52,6 +52,7 @@ void readOptions(const std::vector<std::string>& args, runValues& vals) {
     if (flag == "-L") vals.linenum = true;
     else if (flag == "-C") vals.compare = true;
     else if (flag == "-W") vals.warnings = true;
+    else if (flag == "-N") vals.namespaces = true;
   }
 }
 

@@ -18,6 +18,7 @@ struct runValues {
   bool linenum = false;
   bool compare = false;
   bool warnings = false;
+  bool namespaces = false;  // -N
   // The additions below come from arguments that the rules above ignore
   // (they begin with "--", or are -W to them), so a run without them is
   // the run it always was.

@@ -76,6 +76,24 @@ bool lineReader::nextLineLedBy(std::string_view a, std::string_view b) {
   return nextLine();
 }
 
+bool lineReader::nextLineLedBy(const std::string_view (&leads)[4]) {
+  if (opened_ && !ended_ && pos_ < end_) {
+    scanResult passed = passPlainLines(block_.get(), pos_, cleanEnd(), leads, collectLimit);
+    pos_ = passed.stop;
+    lineNumber_ += passed.lines;
+  }
+  return nextLine();
+}
+
+bool lineReader::nextLineLedBy(std::string_view a, std::string_view b, braceBudget& budget) {
+  if (opened_ && !ended_ && pos_ < end_) {
+    scanResult passed = passQuietLines(block_.get(), pos_, cleanEnd(), a, b, collectLimit, budget);
+    pos_ = passed.stop;
+    lineNumber_ += passed.lines;
+  }
+  return nextLine();
+}
+
 // The common case: the whole line, line feed included, already lies in the
 // block and holds nothing to convert, so the text is a view into the block.
 bool lineReader::takeLineFromBlock() {

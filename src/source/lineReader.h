@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+struct braceBudget;
 class byteInput;
 class diagnostics;
 
@@ -22,6 +23,12 @@ class lineReader {
   // not empty) may be taken without becoming current: it is counted and
   // dropped unseen. For callers that would drop it anyway.
   bool nextLineLedBy(std::string_view a, std::string_view b);
+  // The same, for a caller that follows the nesting of namespaces: a line
+  // passed over unseen holds nothing that changes it, and its braces are
+  // counted in budget (lineScan.h).
+  bool nextLineLedBy(std::string_view a, std::string_view b, braceBudget& budget);
+  // Like nextLineLedBy, with four leads.
+  bool nextLineLedBy(const std::string_view (&leads)[4]);
   std::string_view lineText() const { return text_; }
   // Word n, 1-based; the empty text beyond the last word.
   std::string_view word(long n) const {

@@ -146,9 +146,12 @@ std::string_view textLines::breakFor(unsigned long line) const {
 
 size_t textLines::offsetOf(unsigned long line, size_t column) const {
   size_t at = start(line), end = endFrom(at);
+  // Right after the byte before the column: a 0x1A just before it stays on
+  // the far side of any edit that ends there, and an edit that starts there
+  // sees it and finds no byte it expects.
   for (size_t counted = 1; at < end; ++at) {
-    if (text_[at] == '\x1a') continue;
-    if (counted++ == column) return at;
+    if (counted == column) return at;
+    if (text_[at] != '\x1a') ++counted;
   }
   return end;
 }

@@ -27,8 +27,9 @@ class textLines {
   // The line end a line put before or after this one gets: its own, or the
   // text's first one when it has none, or a line feed.
   std::string_view breakFor(unsigned long line) const;
-  // The byte at a 1-based column as the line reader counts it, which drops
-  // every 0x1A byte; the content's end past the last.
+  // Where a 1-based column begins, as the line reader counts columns (it
+  // drops every 0x1A byte): right after the byte before it, so a 0x1A
+  // there is never cut by an edit; the content's end past the last.
   size_t offsetOf(unsigned long line, size_t column) const;
   // The line that holds the byte at offset (the last for the text's end).
   unsigned long lineOf(size_t offset) const;

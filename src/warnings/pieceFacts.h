@@ -13,6 +13,11 @@
 #include "warnings/pieceFollow.h"
 #include "code/codeScan.h"
 
+// Where an EXPORT piece stands against the header (pieceWatch.h).
+namespace nestingFact {
+enum : unsigned { anonymous = 1, spaceMissing = 2, cLinkageMissing = 4 };
+}
+
 enum class pieceForm {
   declaration,     // an EXPORT line given an extern declaration
   definition,      // an EXPORT line copied whole up to its braces
@@ -22,6 +27,7 @@ enum class pieceForm {
   commentLine,     // a line the leading comment copy takes
   leadingComment,  // the leading block comment as a whole
   conditional,     // an #if that a marker-only line exported
+  nesting,         // (-N) a brace that closed nothing, or a namespace open at the end
   oldStyleHead,    // a declaration's names-only head, and the lines after it
   sourceName,      // the run's source name
 };
@@ -66,6 +72,7 @@ class pieceFacts {
   bool inputEnded = false;        // input ended inside the piece
   std::string_view source;        // the source name as given
   bool lineMarkers = false;       // -L
+  unsigned nesting = 0;           // nestingFact bits of an EXPORT piece
   // Of a declaration or a definition, as pieceFollow found them.
   notedPlace hidden, secondMark, unclosed;
 

@@ -24,6 +24,7 @@ enum : unsigned {
   headMayLack = 128,        // its first line's code may lack "(", ";" and "=", or word 2 is a call
   parenAndBrace = 256,      // a definition holds a ")" and a "{" somewhere
   objectMayFollow = 512,    // and what follows its braces may name an object
+  nestingMissed = 1024,     // the header does not stand where the piece does
   // Found in full as the lines came (pieceFollow.h); bits apart from the
   // ones above, which the namespaces take on.
   hiddenBracket = 1u << 16,  // a byte in a comment or literal moved an end or a cut

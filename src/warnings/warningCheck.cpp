@@ -126,6 +126,19 @@ void warningCheck::pieceEnds(exportForm form, pieceEnd end, const lineReader& in
   if (form == exportForm::markerOnly) markerEnds(taken, in);
   else if (form == exportForm::declaration) declarationEnds(taken, end, in);
   else definitionEnds(taken, end, in);
+  nesting_ = 0;
+}
+
+void warningCheck::pieceStands(const pieceNesting& where) {
+  nesting_ = factIf(where.anonymous, nestingFact::anonymous) |
+             factIf(where.spaceMissing, nestingFact::spaceMissing) |
+             factIf(where.cLinkageMissing, nestingFact::cLinkageMissing);
+}
+
+void warningCheck::nestingLost(unsigned long line, size_t column) {
+  fresh(pieceForm::nesting, false).first = line;
+  noted_ = column;  // the brace
+  report(facts_, unsketched);
 }
 
 // The piece's last line to the follower, which is done then; gives the
@@ -148,7 +161,8 @@ void warningCheck::declarationEnds(unsigned long taken, pieceEnd end, const line
   std::string_view first = taken > 0 ? facts_.firstLine() : text;
   std::string_view word2 = rebuiltSecondWord(first);
   pieceSketch s{taken > 0 ? facts_.firstMarks() : last, last, 0};
-  s.facts = followLast(exportForm::declaration, taken, end, in, last) |
+  s.facts = factIf(nesting_ != 0, sketchFact::nestingMissed) |
+            followLast(exportForm::declaration, taken, end, in, last) |
             factIf(closed, sketchFact::closed) |
             factIf(closed && end.closed == text.size(), sketchFact::writtenWhole) |
             factIf(end.inputEnded, sketchFact::inputEnded) | declarationFacts(word2, s.first);
@@ -187,14 +201,16 @@ void warningCheck::definitionEnds(unsigned long taken, pieceEnd end, const lineR
   std::string_view text = in.lineText();
   unsigned last = end.inputEnded ? 0 : marksOf(text);
   unsigned found = followLast(exportForm::definition, taken, end, in, last);
-  if (taken > 0 && quiet_ && !end.inputEnded && !found) return;
+  if (taken > 0 && quiet_ && !end.inputEnded && !found && !nesting_) return;
   std::string_view first = taken == 0 ? text : quiet_ ? std::string_view() : facts_.firstLine();
   // Word 2 follows the blank that the mark left, and its lower-case letters
   // end before the next blank.
   std::string_view lead = leadingWord(first.substr(std::min<size_t>(1, first.size())));
   if (quiet_ && taken > 0) lead = quietLead_;
   unsigned firstMarks = taken > 0 ? firstMarks_ : end.inputEnded ? ~0u : last;
-  pieceSketch s{firstMarks, ~0u, factIf(end.inputEnded, sketchFact::inputEnded) | found};
+  pieceSketch s{firstMarks, ~0u,
+                factIf(end.inputEnded, sketchFact::inputEnded) | found |
+                    factIf(nesting_ != 0, sketchFact::nestingMissed)};
   if (definitionKindsLookAt(lead)) {
     unsigned between = taken > 0 ? facts_.betweenMarks() : 0;
     s.facts |=
@@ -221,6 +237,7 @@ bool warningCheck::finishPiece(pieceForm form, pieceEnd end, size_t closed, cons
   if (form != pieceForm::definition) p.lead = {};
   p.inputEnded = end.inputEnded;
   p.closed = closed;
+  p.nesting = nesting_;
   p.hidden = follow_.hidden;
   p.secondMark = follow_.secondMark;
   p.unclosed = follow_.unclosed;
@@ -242,6 +259,7 @@ void warningCheck::markerEnds(unsigned long taken, const lineReader& in) {
     p.word2 = txt::wordOf(p.firstLine(), 2);
     p.word3 = p.lead = {};
     p.form = pieceForm::markerOnly;
+    p.nesting = 0;
     p.inputEnded = false;
     p.closed = pieceFacts::npos;
     p.hidden = p.secondMark = p.unclosed = {};
@@ -331,6 +349,7 @@ pieceFacts& warningCheck::fresh(pieceForm form, bool inComment) {
   p.secondBlank = true;
   p.secondDirective = false;
   p.inputEnded = false;
+  p.nesting = 0;
   p.hidden = p.secondMark = p.unclosed = {};
   return p;
 }
@@ -341,7 +360,8 @@ warnedLine warningCheck::lineWarned(const pieceFacts& p, reportedLine line) {
   warnedLine at;
   if (line == reportedLine::none) return at;
   if (p.form == pieceForm::conditional || p.form == pieceForm::block ||
-      p.form == pieceForm::leadingComment || p.form == pieceForm::oldStyleHead) {
+      p.form == pieceForm::leadingComment || p.form == pieceForm::nesting ||
+      p.form == pieceForm::oldStyleHead) {
     at.noted = noted_;
   } else if (line == reportedLine::second) {
     at.noted = secondColumn_;

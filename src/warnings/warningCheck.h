@@ -30,6 +30,8 @@ class warningCheck final : public pieceWatch, public commentCopyWatch {
   void pieceEnds(exportForm form, pieceEnd end, const lineReader& in) override;
   void blockLine(const lineReader& in, bool marked, unsigned long opened) override;
   void blockUnterminated(unsigned long opened) override;
+  void pieceStands(const pieceNesting& where) override;
+  void nestingLost(unsigned long line, size_t column) override;
   bool waitsForLines() const override { return oldStyle_.waiting(); }
   void lineAfterPiece(const lineReader& in) override;
   // After the last line: the conditionals left open.
@@ -83,6 +85,7 @@ class warningCheck final : public pieceWatch, public commentCopyWatch {
   bool secondBlank_ = true, secondDirective_ = false;
   size_t secondColumn_ = 1;  // its first byte that is no blank
   int conditional_ = 0;      // 1: its second line opens a conditional, -1: closes one
+  unsigned nesting_ = 0;     // nestingFact bits of the piece under way
 
   // The conditionals that marker-only lines exported and no exported
   // #endif closed yet, outermost first.

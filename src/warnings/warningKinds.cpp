@@ -147,13 +147,16 @@ bool taggedObject(const pieceFacts& p, std::string_view lead) {
   return declaresObject(after, false);
 }
 
+bool cSource(const pieceFacts& p) {
+  return p.source.size() >= 2 && p.source.substr(p.source.size() - 2) == ".c";
+}
+
 // A const object: no "(" before its first ";" or "=".
 bool constObject(const pieceFacts& p) {
   std::string_view code = p.code();
   std::string_view decl = code.substr(0, findAny(code, ";="));
   if (decl.find('(') != npos) return false;
-  bool cSource = p.source.size() >= 2 && p.source.substr(p.source.size() - 2) == ".c";
-  return cSource || unconstPointer(decl);
+  return cSource(p) || unconstPointer(decl);
 }
 
 bool objectDefined(const pieceFacts& p) {
@@ -201,6 +204,27 @@ bool unterminated(const pieceFacts& p) { return p.inputEnded; }
 
 bool lineMarkerName(const pieceFacts& p) {
   return p.lineMarkers && findAny(p.source, "\\\"") != npos;
+}
+
+// A name right before the first "(" of the head, and no "*" or "&" after
+// it: "int (*hook)(int)" declares an object.
+bool declaresFunction(const pieceFacts& p) {
+  std::string_view code = p.firstCode();
+  size_t paren = code.find('(');
+  if (paren == npos || paren > findAny(code, "=;")) return false;
+  std::string_view after = trimStart(code.substr(paren + 1));
+  if (!after.empty() && (after[0] == '*' || after[0] == '&' || after[0] == '^')) return false;
+  return !txt::trailingName(trimEnd(code.substr(0, paren))).empty();
+}
+
+// A piece outside the namespaces or the extern "C" block it stands in
+// (linkage matters to functions only, and never in C), one in an anonymous
+// namespace, or nesting that cannot be followed.
+bool outsideNamespace(const pieceFacts& p) {
+  if (p.form == form::nesting) return true;
+  if (p.nesting & (nestingFact::anonymous | nestingFact::spaceMissing)) return true;
+  return (p.nesting & nestingFact::cLinkageMissing) && p.form == form::declaration && !cSource(p) &&
+         declaresFunction(p);
 }
 
 bool secondMark(const pieceFacts& p) { return p.secondMark.column != 0; }
@@ -384,6 +408,12 @@ constexpr warningKind kinds[] = {
      "compilers read a backslash or a double quote in a #line name as an escape; name the source "
      "with \"/\" and without quotes",
      line::none, bit(form::sourceName), 0, 0, 0, lineMarkerName, noColumn, nullptr},
+    {"namespace",
+     "the header does not stand in the namespaces or the extern \"C\" block this stands in, or "
+     "cannot (an anonymous namespace, a brace that closes nothing, a namespace open at the end); "
+     "run with -N, and export nothing of an anonymous namespace",
+     line::first, declaration | definition | bit(form::nesting), 0, 0, sketchFact::nestingMissed,
+     outsideNamespace, firstByte, nullptr},
     {"old-style-definition",
      "the parameters are declared after the list, as in a K&R definition, and the header gets "
      "\"extern\" before a list of names only, which is no declaration; write the parameters' "

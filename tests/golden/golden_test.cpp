@@ -272,6 +272,39 @@ TEST_P(golden, matchesExpectedBytes) {
   }
 }
 
+// -N changes nothing where no piece stands in a namespace or a linkage
+// block: in every case but those marked "uses-namespaces".
+bool hasNamespaceOption(const std::vector<std::string>& args) {
+  for (size_t i = 2; i < args.size(); ++i)
+    if (args[i].size() >= 2 && args[i][0] == '-' && (args[i][1] == 'N' || args[i][1] == 'n'))
+      return true;
+  return false;
+}
+
+TEST_P(golden, sameWithNamespaces) {
+  const goldenCase& c = GetParam();
+  std::vector<std::string> args = argsOf(c);
+  if ((windowsBuild && fs::exists(c.dir / "posix-only")) || args.size() < 2 || args[1] == "--" ||
+      (args[1].size() > 1 && args[1][0] == '-') || hasNamespaceOption(args) ||
+      fs::exists(c.dir / "uses-namespaces"))
+    GTEST_SKIP();
+  scratchWork plainScratch(c, "-plain");
+  childOutcome plain = runTool(c, plainScratch.work, args);
+  args.push_back("-N");
+  scratchWork scratch(c, "-namespaces");
+  childOutcome got = runTool(c, scratch.work, args);
+  EXPECT_EQ(got.status, plain.status);
+  EXPECT_EQ(got.out, plain.out);
+  // --check names the options of the run to make in its message; with -W,
+  // -N may warn of nesting it cannot follow.
+  std::string err;
+  for (const std::string& line : linesOf(got.err))
+    if (line.find(" [namespace]") == std::string::npos) err += line + "\n";
+  for (size_t at; (at = err.find(" -N)")) != std::string::npos;) err.erase(at, 3);
+  EXPECT_EQ(err, plain.err);
+  EXPECT_EQ(snapshot(scratch.work), snapshot(plainScratch.work));
+}
+
 INSTANTIATE_TEST_SUITE_P(cases, golden, testing::ValuesIn(allCases()),
                          [](const testing::TestParamInfo<goldenCase>& info) {
                            return info.param.name;

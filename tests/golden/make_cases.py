@@ -74,10 +74,12 @@ def reasons(stderr):
 
 def case(name, args, files=None, stdin=None, env=None, expected=None,
          stdout=None, stderr=(), status=0, limits=None, stdout_to=None, posix_only=None,
-         programs=(), plain_status=None):
+         programs=(), plain_status=None, namespaces=False):
     """posix_only: why the case cannot run on Windows; the runner skips it
     there. programs: the files that are executable. plain_status: the
-    status of the run without its warning options, when it differs."""
+    status of the run without its warning options, when it differs.
+    namespaces: pieces stand in namespaces, so that the run with -N added
+    differs."""
     d = os.path.join(CASES, "g-" + name)
     shutil.rmtree(d, ignore_errors=True)
     os.makedirs(d)
@@ -118,6 +120,8 @@ def case(name, args, files=None, stdin=None, env=None, expected=None,
         put("stdout-to", stdout_to + "\n")
     if posix_only:
         put("posix-only", posix_only + "\n")
+    if namespaces:
+        put("uses-namespaces", "")
     if plain_status is not None:
         put("plain-status", "%d\n" % plain_status)
 
@@ -155,20 +159,20 @@ case("name-none", None, stdin=ONE_EXPORT, stdout=progress("", ""),
 case("options-compare-and-lines", ["util.c", "-C", "-l"], files={"util.c": ONE_EXPORT},
      env=["SHELL=/bin/true"],
      expected={"util.h$$": guard("UTIL_H") + ["", '#line 1 "util.c"', "extern int x;"] + EPILOGUE},
-     stdout=progress("util.c", "util.h"))
+     stdout=progress("util.c", "util.h"), namespaces=True)
 
 case("options-other-arguments-ignored", ["util.c", "other.c", "-x", "-"],
      files={"util.c": ONE_EXPORT, "other.c": source(["EXPORT int other;"])},
      expected={"util.h": guard("UTIL_H") + BODY + EPILOGUE},
-     stdout=progress("util.c", "util.h"))
+     stdout=progress("util.c", "util.h"), namespaces=True)
 
 case("options-long-forms", ["util.c", "-line", "-Lx"], files={"util.c": ONE_EXPORT},
      expected={"util.h": guard("UTIL_H") + ["", '#line 1 "util.c"', "extern int x;"] + EPILOGUE},
-     stdout=progress("util.c", "util.h"))
+     stdout=progress("util.c", "util.h"), namespaces=True)
 
 case("options-double-dash", ["--", "util.c", "-L"], files={"util.c": ONE_EXPORT},
      expected={"util.h": guard("UTIL_H") + ["", '#line 1 "util.c"', "extern int x;"] + EPILOGUE},
-     stdout=progress("util.c", "util.h"))
+     stdout=progress("util.c", "util.h"), namespaces=True)
 
 case("usage-option-first", ["-L", "util.c"],
      files={"util.c": ONE_EXPORT, "util.h": "old header\n"},
@@ -223,7 +227,7 @@ case("binary-on-line-10", ["util.c"],
 LONGEST = "EXPORT int " + "x" * (2046 - len("EXPORT int ") - 1) + ";"
 case("longest-line", ["util.c"], files={"util.c": source([LONGEST])},
      expected={"util.h": guard("UTIL_H") + ["", "extern" + LONGEST[6:]] + EPILOGUE},
-     stdout=progress("util.c", "util.h"))
+     stdout=progress("util.c", "util.h"), namespaces=True)
 
 case("line-too-long", ["util.c"],
      files={"util.c": source(["EXPORT int a;", "int " + "y" * 2043, "EXPORT int c;"])},
@@ -245,7 +249,7 @@ case("cr-lf-and-ctrl-z", ["util.c"],
      files={"util.c": b"EXPORT int a\x1a;\r\nEXPORT const int K = 1;\r\r\nEXPORT struct s {\r\nint x;\r\n};\r\n\x1a"},
      expected={"util.h": guard("UTIL_H") + ["", "extern int a;", "", " const int K = 1;\r",
                                             "", " struct s {", "int x;", "};"] + EPILOGUE},
-     stdout=progress("util.c", "util.h"))
+     stdout=progress("util.c", "util.h"), namespaces=True)
 
 # --- the typical run -----------------------------------------------------
 
@@ -741,6 +745,248 @@ case("warnings-then-fatal", ["f.c", "-W"], files={"f.c": source(["EXPORT int f(v
          warning("f.c", 1, 20, "head-brace"),
          "hexport: line 0 (NR=1): file is binary",
      ], status=1)
+
+# --- -N: namespaces and linkage blocks ----------------------------------
+# The header's own lines: "namespace N {", "inline namespace N {",
+# 'extern "L" {' and "}", one per level, right before the piece's first
+# line and after its last.
+
+case("namespaces-nested", ["geo.cpp", "-N"], files={"geo.cpp": source([
+    "// geo.cpp - shapes",
+    "",
+    "namespace geo {",
+    "EXPORT int area(int w, int h);",
+    "namespace detail {",
+    "int y = 0; /* } */",
+    "EXPORT struct pt {",
+    "    int x;",
+    "};",
+    "}",
+    "}",
+    "namespace a::b {",
+    "EXPORT inline int sq(int v) { return v * v; }",
+    "}",
+    "inline namespace v1 {",
+    "EXPORT int ver(void);",
+    "}",
+    "namespace [[deprecated]] old",
+    "{",
+    "EXPORT int legacy(void);",
+    "}",
+])}, expected={"geo.h": guard("GEO_H") + [
+    "// geo.h - shapes",
+    "namespace geo {",
+    "", "extern int area(int w, int h);",
+    "namespace detail {",
+    "", " struct pt {", "    int x;", "};",
+    "}", "}",
+    "namespace a {", "namespace b {",
+    "", " inline int sq(int v) { return v * v; }",
+    "}", "}",
+    "inline namespace v1 {",
+    "", "extern int ver(void);",
+    "}",
+    "namespace old {",
+    "", "extern int legacy(void);",
+    "}",
+] + EPILOGUE}, stdout=progress("geo.cpp", "geo.h"))
+
+# Pieces of several namespaces and outside them, one re-opened, one in an
+# anonymous namespace (written as without -N), linkage blocks; braces and
+# heads inside comments and literals are no nesting.
+case("namespaces-interleaved", ["m.cpp", "-N", "-W"], files={"m.cpp": source([
+    "int first;",
+    "namespace a {",
+    "EXPORT int fa(void);",
+    "}",
+    "EXPORT int outside(void);",
+    "namespace b {",
+    "EXPORT int fb(void);",
+    "} // namespace b {",
+    "namespace a {",
+    'const char *s = "}";',
+    "const char *r = R\"x(",
+    "} namespace c {",
+    ')x";',
+    "EXPORT int fa2(void);",
+    "/* } */ EXPORT int none;",
+    "EXPORT int fa3(void);",
+    "}",
+    "namespace {",
+    "EXPORT int hidden(void);",
+    "}",
+    'extern "C" {',
+    "EXPORT int c_api(void);",
+    "}",
+    'extern "C++" {',
+    "EXPORT int cpp_api(void);",
+    "}",
+])}, expected={"m.h": guard("M_H") + [
+    "namespace a {",
+    "", "extern int fa(void);",
+    "}",
+    "", "extern int outside(void);",
+    "namespace b {",
+    "", "extern int fb(void);",
+    "}",
+    "namespace a {",
+    "", "extern int fa2(void);",
+    "", "extern int fa3(void);",
+    "}",
+    "", "extern int hidden(void);",
+    'extern "C" {',
+    "", "extern int c_api(void);",
+    "}",
+    'extern "C++" {',
+    "", "extern int cpp_api(void);",
+    "}",
+] + EPILOGUE}, stdout=progress("m.cpp", "m.h"), stderr=[warning("m.cpp", 19, 1, "namespace")])
+
+# An #ifndef EXPORT block and a local include inside a namespace stand in
+# it too; a namespace that blocks opened in the header (the way round
+# without -N) is not opened again, nor closed by the tool.
+case("namespaces-blocks-and-includes", ["ns.cpp", "-N"], files={"ns.cpp": source([
+    "int first;",
+    "namespace geo {",
+    "#ifndef EXPORT",
+    "#define GEO_MAX 10",
+    "#endif",
+    "EXPORT",
+    '#include "pool.h"',
+    "EXPORT int area(int w);",
+    "}",
+    "#ifndef EXPORT",
+    "namespace old {",
+    "#endif",
+    "namespace old {",
+    "EXPORT int legacy(void);",
+    "}",
+    "#ifndef EXPORT",
+    "}",
+    "#endif",
+])}, expected={"ns.h": guard("NS_H") + [
+    "namespace geo {",
+    "", "", "#define GEO_MAX 10",
+    "", "", "#ifndef POOL_H", '#include "pool.h"', "#endif",
+    "", "extern int area(int w);",
+    "}",
+    "", "", "namespace old {",
+    "", "extern int legacy(void);",
+    "", "", "}",
+] + EPILOGUE}, stdout=progress("ns.cpp", "ns.h"))
+
+# -L markers point at each piece's own line; -C writes the temporary.
+case("namespaces-line-markers-compare", ["geo.cpp", "-N", "-L", "-C"], env=["SHELL=/bin/true"],
+     files={"geo.cpp": source([
+         "int first;",
+         "namespace geo {",
+         "EXPORT int area(int w);",
+         "",
+         "EXPORT int perim(int w);",
+         "}",
+         "EXPORT int outside(void);",
+     ])}, expected={"geo.h$$": guard("GEO_H") + [
+         "namespace geo {",
+         "", '#line 3 "geo.cpp"', "extern int area(int w);",
+         "", '#line 5 "geo.cpp"', "extern int perim(int w);",
+         "}",
+         "", '#line 7 "geo.cpp"', "extern int outside(void);",
+     ] + EPILOGUE}, stdout=progress("geo.cpp", "geo.h"))
+
+# Nesting that cannot be followed: a brace that closes nothing, a module
+# that ends inside a namespace, which the header closes all the same.
+case("namespaces-lost", ["m.cpp", "-N", "-W"], files={"m.cpp": source([
+    "int first;",
+    "}",
+    "namespace a {",
+    "EXPORT int fa(void);",
+])}, expected={"m.h": guard("M_H") + [
+    "namespace a {",
+    "", "extern int fa(void);",
+    "}",
+] + EPILOGUE}, stdout=progress("m.cpp", "m.h"),
+    stderr=[warning("m.cpp", 2, 1, "namespace"), warning("m.cpp", 3, 13, "namespace")])
+
+# In a C source an extern "C" block stands inside #ifdef __cplusplus, which
+# the header's own line would not: -N writes it as without -N.
+case("namespaces-c-source-linkage", ["util.c", "-N"], files={"util.c": source([
+    "int first;",
+    "#ifdef __cplusplus",
+    'extern "C" {',
+    "#endif",
+    "EXPORT int util_add(int a, int b);",
+    "#ifdef __cplusplus",
+    "}",
+    "#endif",
+])}, expected={"util.h": guard("UTIL_H") + ["", "extern int util_add(int a, int b);"] + EPILOGUE},
+    stdout=progress("util.c", "util.h"))
+
+# Without -N: a declaration or a definition inside a named namespace, and
+# a function declaration inside extern "C" of a C++ source, warn; a
+# directive, extern "C++", an object inside extern "C" and a namespace
+# that a block opened in the header do not.
+case("warnings-namespace", ["geo.cpp", "-W"], files={"geo.cpp": source([
+    "int first;",
+    "namespace geo {",
+    "EXPORT int area(int w);",
+    "EXPORT struct pt { int x; };",
+    "EXPORT",
+    "#define GEO 1",
+    "}",
+    'extern "C" {',
+    "EXPORT int c_api(void);",
+    "EXPORT int c_obj;",
+    "EXPORT int (*c_hook)(int);",
+    "}",
+    'extern "C++" {',
+    "EXPORT int cpp_api(void);",
+    "}",
+    "#ifndef EXPORT",
+    "namespace old {",
+    "#endif",
+    "namespace old {",
+    "EXPORT int legacy(void);",
+    "}",
+    "#ifndef EXPORT",
+    "}",
+    "#endif",
+    "namespace {",
+    "EXPORT int hidden(void);",
+    "}",
+    "/* namespace fake { */",
+    "EXPORT int global(void);",
+    'const char *s = "namespace x {";',
+    "EXPORT int global2(void);",
+])}, expected={"geo.h": guard("GEO_H") + [
+    "", "extern int area(int w);",
+    "", " struct pt { int x; };",
+    "", "", "#define GEO 1",
+    "", "extern int c_api(void);",
+    "", "extern int c_obj;",
+    "", "extern int (*c_hook)(int);",
+    "", "extern int cpp_api(void);",
+    "", "", "namespace old {",
+    "", "extern int legacy(void);",
+    "", "", "}",
+    "", "extern int hidden(void);",
+    "", "extern int global(void);",
+    "", "extern int global2(void);",
+] + EPILOGUE}, stdout=progress("geo.cpp", "geo.h"), stderr=[
+    warning("geo.cpp", 3, 1, "namespace"),
+    warning("geo.cpp", 4, 1, "namespace"),
+    warning("geo.cpp", 9, 1, "namespace"),
+    warning("geo.cpp", 26, 1, "namespace"),
+], namespaces=True)
+
+# In C, extern "C" gives no warning: a C source has no such blocks to
+# lose, and a compiler of C refuses it anyway.
+case("warnings-namespace-c-source", ["util.c", "-W"], files={"util.c": source([
+    "int first;",
+    'extern "C" {',
+    "EXPORT int c_api(void);",
+    "}",
+])}, expected={"util.h": guard("UTIL_H") + ["", "extern int c_api(void);"] + EPILOGUE},
+    stdout=progress("util.c", "util.h"), namespaces=True)
 
 case("warnings-hidden-brackets", ["hb.cpp", "-W"], files={"hb.cpp": source([
     "int first;",

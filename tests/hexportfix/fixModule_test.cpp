@@ -44,4 +44,15 @@ TEST(fixModule, keepsAnotherMarksLineApart) {
   EXPECT_FALSE(changesText(text, o));
 }
 
+// A fix keeps every byte it does not mean to change, the 0x1A bytes that
+// the check never sees among them (the fuzzer found the join of a lone mark
+// eat one).
+TEST(fixModule, keepsBytesTheCheckDoesNotSee) {
+  std::string text = "EXPORT\n\x1a/*\n";
+  textLines lines(text);
+  fixOutcome o = fixModule("m.c", lines);
+  ASSERT_FALSE(o.failed);
+  EXPECT_EQ(fixedText(text, o), "EXPORT \x1a/*\n");
+}
+
 }  // namespace

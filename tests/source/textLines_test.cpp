@@ -83,7 +83,10 @@ TEST(textLines, findsColumnsAsTheReaderCountsThem) {
   textLines lines(
       "ab\x1a"
       "cd\nx\r\n");
-  EXPECT_EQ(lines.offsetOf(1, 3), 3u);  // the 0x1A is no column
+  // The 0x1A is no column, and stays on the far side of an edit that ends
+  // at the column after it.
+  EXPECT_EQ(lines.offsetOf(1, 3), 2u);
+  EXPECT_EQ(lines.offsetOf(1, 4), 4u);
   EXPECT_EQ(lines.offsetOf(1, 9), 5u);  // past the last: the content's end
   EXPECT_EQ(lines.offsetOf(2, 2), 7u);
   EXPECT_EQ(lines.breakFor(2), "\r\n");

@@ -1,0 +1,7 @@
+#ifndef UTIL_H
+#define UTIL_H
+
+
+extern int util_add(int a, int b);
+
+#endif

@@ -1,0 +1,7 @@
+int first;
+namespace geo {
+EXPORT int area(int w);
+
+EXPORT int perim(int w);
+}
+EXPORT int outside(void);

@@ -1,0 +1,9 @@
+#ifndef M_H
+#define M_H
+
+namespace a {
+
+extern int fa(void);
+}
+
+#endif

@@ -1,0 +1,4 @@
+int first;
+}
+namespace a {
+EXPORT int fa(void);

@@ -1,0 +1,4 @@
+int first;
+extern "C" {
+EXPORT int c_api(void);
+}
