@@ -43,18 +43,20 @@ int answerQuestion(const std::vector<std::string>& args, byteOutput& out, diagno
   return 1;
 }
 
-headerTarget targetOf(const runValues& vals) {
-  return {vals.outfile, vals.outname, vals.srcname, vals.compare, vals.hasGuard, vals.check};
+headerTarget targetOf(const runValues& vals, bool discard) {
+  return {vals.outfile,  vals.outname, vals.srcname, vals.compare,
+          vals.hasGuard, vals.check,   discard};
 }
 
 // readFrom is the name the reader opens: the source's, or "-" for bytes
 // handed to it as standard input. rawOutput takes the diff of --check,
-// which is no line of the tool's own.
+// which is no line of the tool's own. A header that goes nowhere is
+// discarded before it is formatted.
 struct run {
   run(const runValues& vals, const std::string& readFrom, byteInput& standardInput,
       diagnostics& diag, bufferedOutput& standardOutput, byteOutput& rawOutput,
-      std::string invocation)
-      : header(targetOf(vals), standardOutput, diag),
+      std::string invocation, bool discardHeader = false)
+      : header(targetOf(vals, discardHeader), standardOutput, diag),
         in(readFrom, standardInput, diag),
         rawOutput(rawOutput),
         invocation(std::move(invocation)) {}
@@ -136,8 +138,8 @@ int runHexport(const std::vector<std::string>& argv, runStreams io, const enviro
   return guardedRun(vals, r, diag, standardOutput, env, sink.get());
 }
 
-// The header goes to standard output, which keeps nothing: no file is
-// written and no name is refused.
+// The header would go to standard output, which keeps nothing: no file is
+// written and no name is refused, and its lines are not even made.
 int checkModule(const std::string& srcname, byteInput& source, warningSink& sink,
                 byteOutput& standardError) {
   diagnostics diag("hexport", standardError);
@@ -145,6 +147,6 @@ int checkModule(const std::string& srcname, byteInput& source, warningSink& sink
   vals.outfile = "-";
   discardOutput discarded;
   bufferedOutput standardOutput(discarded);
-  run r(vals, "-", source, diag, standardOutput, discarded, "hexport");
+  run r(vals, "-", source, diag, standardOutput, discarded, "hexport", true);
   return guardedRun(vals, r, diag, standardOutput, environment(), &sink);
 }

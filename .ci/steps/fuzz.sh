@@ -6,6 +6,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$root/build-fuzz
 seconds=${FUZZ_SECONDS:-60}
+# A fixed seed makes a run repeatable: what CI finds, the same command
+# finds again. FUZZ_SEED=0 lets libFuzzer pick one, for longer campaigns.
+seed=${FUZZ_SEED:-1}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -37,7 +40,7 @@ done
 run() {
   local target=$1
   shift
-  "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$build/fuzz/$target" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$build/findings/$target-" "$@" \
     "$work/$target" > "$work/$target.log" 2>&1
 }

@@ -107,15 +107,23 @@ if [ "$found" != "$expected" ]; then
   fail "the warnings are not the ones expected (left: expected, right: found)"
 fi
 
-# A kind that a C source never shows, on a C++ module of its own.
-printf 'namespace geo {\nEXPORT int area(int w, int h);\n}\n' >ns.cpp
-"$hexport" ns.cpp -W >/dev/null 2>ns.err || fail "the run on ns.cpp failed"
-[ "$(tr -d '\r' <ns.err | sed 's/: warning: .* \[/ [/')" = "ns.cpp:2:1 [namespace]" ] ||
-  fail "ns.cpp gave $(cat ns.err), not the namespace warning at 2:1"
-cat ns.err >>warned.err
+# Kinds that need a module of their own: one a C source never shows, and
+# one whose piece must be the module's last.
+side() {
+  local name=$1 text=$2 want=$3
+  printf "$text" >"$name"
+  "$hexport" "$name" -W >/dev/null 2>"$name.err" || fail "the run on $name failed"
+  [ "$(tr -d '\r' <"$name.err" | sed 's/: warning: .* \[/ [/')" = "$want" ] ||
+    fail "$name gave $(cat "$name.err"), not $want"
+  cat "$name.err" >>warned.err
+  sideKinds+=$'\n'"${want##*[}"
+}
+sideKinds=
+side ns.cpp 'namespace geo {\nEXPORT int area(int w, int h);\n}\n' "ns.cpp:2:1 [namespace]"
+side kr.c 'EXPORT int add(a, b)\nint a; int b;\n{ return a + b; }\n' "kr.c:1:1 [old-style-definition]"
 
 # The modules show every kind of the table once, each with its table's text.
-shown=$( (echo "$found"; echo "2:1 namespace") | cut -d' ' -f2 | sort)
+shown=$( (echo "$found" | cut -d' ' -f2; echo "${sideKinds#?}" | tr -d ']') | sort)
 listed=$(cut -f1 kinds.tsv | sort)
 if [ "$shown" != "$listed" ]; then
   diff <(echo "$listed") <(echo "$shown") >&2 || true
@@ -130,4 +138,4 @@ wrong=$(tr -d '\r' <warned.err | awk -F'\t' '
   }' kinds.tsv -)
 [ -z "$wrong" ] || fail "warning texts that are not the table's:
 $wrong"
-echo "warnings.sh: $(($(echo "$expected" | wc -l) + 1)) warnings, each on its line and column; header and output unchanged"
+echo "warnings.sh: $(($(echo "$expected" | wc -l) + 2)) warnings, each on its line and column; header and output unchanged"

@@ -245,10 +245,9 @@ class editedRegions final : public hunkSource {
     return old_.whole(static_cast<unsigned long>(x) + 1);
   }
   std::string_view newLine(long y) const override;
-  long oldLinesUpTo(long n) const override {
-    bool there = n >= 1 && old_.start(static_cast<unsigned long>(n)) < old_.text().size();
-    return there ? n : static_cast<long>(old_.count());
-  }
+  // From the count, not by finding line n: the hunk then asks for its
+  // lines from the first on, which the old lines find by walking on.
+  long oldLinesUpTo(long n) const override { return n >= 1 && n <= oldCount_ ? n : oldCount_; }
   std::vector<change> changes;
 
  private:
@@ -262,12 +261,14 @@ class editedRegions final : public hunkSource {
   void addChanges(region& r, long& shift);
 
   const textLines& old_;
+  const long oldCount_;
   std::vector<region> regions_;
 };
 
 // A region runs from the line an edit begins on to the line of the first
 // byte it keeps, so that its new text ends where its old one does.
-editedRegions::editedRegions(const textLines& old, const std::vector<textEdit>& edits) : old_(old) {
+editedRegions::editedRegions(const textLines& old, const std::vector<textEdit>& edits)
+    : old_(old), oldCount_(static_cast<long>(old.count())) {
   for (const textEdit& e : edits) {
     unsigned long first = old.lineOf(e.from), last = old.lineOf(e.to);
     if (regions_.empty() || first > regions_.back().last)

@@ -51,7 +51,7 @@ void extractor::exportLine() {
 // The warning check sees each line of a piece but the last just before the
 // next is taken, and the last when the piece ends.
 bool extractor::takePieceLine(exportForm form) {
-  if (watch_) watch_->lineDone(form, in_);
+  if (watch_) watch_->lineDone(form, in_, b);
   if (!in_.nextLine()) return false;
   follow();
   return true;

@@ -21,8 +21,7 @@ extractor::extractor(lineReader& in, headerWriter& header, const runValues& vals
 void extractor::dispatch(bool handedOver) {
   bool current = handedOver;
   for (;;) {
-    // Only a line whose word 1 is "#ifndef" or "EXPORT" can be accepted.
-    if (!current && !takeDispatched()) break;
+    if (!current && !offerNext()) break;
     current = false;
     bool taken = false;
     if (in_.word(1) == "#ifndef" && in_.word(2) == "EXPORT") {
@@ -40,6 +39,15 @@ void extractor::dispatch(bool handedOver) {
     }
   }
   endNesting();
+}
+
+// Only a line whose word 1 is "#ifndef" or "EXPORT" can be accepted; the
+// others are dropped unseen, unless the watcher waits for them.
+bool extractor::offerNext() {
+  if (!watch_ || !watch_->waitsForLines()) return takeDispatched();
+  if (!in_.nextLine()) return false;
+  watch_->lineAfterPiece(in_);
+  return true;
 }
 
 void extractor::lineMarker() {

@@ -27,6 +27,7 @@ class extractor {
   void lineMarker();
 
  private:
+  bool offerNext();
   pieceEnd exportDefinition();
   pieceEnd exportMarkerOnly();
   pieceEnd exportDeclaration();

@@ -30,8 +30,11 @@ class pieceWatch {
   // EXPORT line, marked line of a block and "#ifndef EXPORT" line, so that
   // a warning can name the column where its problem shows.
   virtual void lineAsRead(const lineReader& in) = 0;
-  // A line of the piece under way, before the handler takes the next.
-  virtual void lineDone(exportForm form, const lineReader& in) = 0;
+  // A line of the piece under way, before the handler takes the next;
+  // count is the handler's balance after it (the parentheses of a
+  // declaration, the braces of a definition), so that no watcher counts
+  // them again.
+  virtual void lineDone(exportForm form, const lineReader& in, long count) = 0;
   // The handler is done; the current line is the piece's last, unless
   // input ended inside it.
   virtual void pieceEnds(exportForm form, pieceEnd end, const lineReader& in) = 0;
@@ -44,6 +47,11 @@ class pieceWatch {
   // With -N: a brace that closed nothing, or the brace of a namespace
   // still open when input ended.
   virtual void nestingLost(unsigned long line, size_t column) = 0;
+  // Whether the watcher waits to see the lines after the piece that ended
+  // last. While it does, the dispatcher shows it each line it takes before
+  // the handlers are offered it, and drops none unseen.
+  virtual bool waitsForLines() const = 0;
+  virtual void lineAfterPiece(const lineReader& in) = 0;
 
  protected:
   ~pieceWatch() = default;

@@ -96,6 +96,21 @@ std::string placed(const std::string& file, const fixReport& r) {
   return line;
 }
 
+// A file's report leaves in blocks of whole lines, as hexport -W's warnings
+// do, and not in a write for each of its thousands of lines.
+void sayAll(byteOutput& err, const std::string& file, const std::vector<fixReport>& report) {
+  constexpr size_t blockSize = 16 * 1024;
+  std::string block;
+  for (const fixReport& r : report) {
+    block += placed(file, r);
+    block += "\r\n";
+    if (block.size() < blockSize) continue;
+    err.writeAll(block.data(), block.size());
+    block.clear();
+  }
+  if (!block.empty()) err.writeAll(block.data(), block.size());
+}
+
 struct fixRun {
   byteOutput& out;
   byteOutput& err;
@@ -136,7 +151,7 @@ void fixRun::fixFile(const std::string& file) {
       return;
     }
   }
-  for (const fixReport& r : o.report) say(err, placed(file, r));
+  sayAll(err, file, o.report);
   if (o.warningsLeft) status = std::max(status, 1);
 }
 

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 
+#include "code/codeScan.h"
 #include "run.h"
 #include "source/textEdits.h"
 #include "source/textLines.h"
@@ -41,6 +43,33 @@ checked check(const std::string& name, byteInput& in) {
   return c;
 }
 
+// The module as the first check reads it: the fixes then ask for lines
+// anywhere in it, and the line feeds are counted a lent block at a time
+// just before the check reads that block, so that the count costs no pass
+// of its own over the text. The check sees the bytes that memoryInput
+// gives, in the same blocks.
+class countingInput final : public byteInput {
+ public:
+  explicit countingInput(const textLines& lines) : lines_(lines), in_(lines.text()) {}
+  long readSome(char* buf, size_t n) override {
+    lines_.countThrough(handed_);
+    long got = in_.readSome(buf, n);
+    if (got > 0) handed_ += static_cast<size_t>(got);
+    return got;
+  }
+  bool lendSome(std::string_view& bytes) override {
+    lines_.countThrough(handed_);
+    in_.lendSome(bytes);
+    handed_ += bytes.size();
+    return true;
+  }
+
+ private:
+  const textLines& lines_;
+  memoryInput in_;
+  size_t handed_ = 0;
+};
+
 // The line a fatal diagnostic names, "line 0 (NR=N): ...", or 0.
 unsigned long fatalLine(const std::string& diagnostic) {
   size_t at = diagnostic.find("(NR=");
@@ -48,16 +77,50 @@ unsigned long fatalLine(const std::string& diagnostic) {
   return std::strtoul(diagnostic.c_str() + at + 4, nullptr, 10);
 }
 
+// The lines a raw string literal spans. The check reads every piece as if
+// it began in code, but inside a raw string every byte, line breaks and
+// comments included, is the string's: a fix there would change it. Found
+// only in a module that may hold one, one line after the other as asked.
+class rawStringLines {
+ public:
+  rawStringLines(std::string_view text, const textLines& lines)
+      : lines_(lines), may_(text.find("R\"") != std::string_view::npos) {}
+
+  bool touch(const std::vector<textEdit>& edits) {
+    if (!may_) return false;
+    for (const textEdit& e : edits)
+      for (unsigned long n = lines_.lineOf(e.from); n <= lines_.lineOf(e.to); ++n)
+        if (spanned(n)) return true;
+    return false;
+  }
+
+ private:
+  bool spanned(unsigned long n) {
+    while (spans_.size() < n && spans_.size() < lines_.count()) {
+      bool before = scanner_.inRawString();
+      scanner_.pass(lines_.content(spans_.size() + 1));
+      spans_.push_back(before || scanner_.inRawString());
+    }
+    return n <= spans_.size() && spans_[n - 1];
+  }
+
+  const textLines& lines_;
+  bool may_;
+  codeScanner scanner_;
+  std::vector<bool> spans_;
+};
+
 // The edits of every warning whose fix makes some, by group: the index of
 // its record. A group that touches another's bytes is let go.
 std::vector<textEdit> editsOf(std::string_view text, const textLines& lines,
                               const std::vector<warningRecord>& records, bool& letGo) {
   std::vector<textEdit> all;
+  rawStringLines rawStrings(text, lines);
   for (size_t i = 0; i < records.size(); ++i) {
     const warningRecord& w = records[i];
     if (!w.kind->fix || !w.line) continue;
     std::vector<textEdit> mine;
-    if (!w.kind->fix({text, lines, w}, mine)) continue;
+    if (!w.kind->fix({text, lines, w}, mine) || rawStrings.touch(mine)) continue;
     for (textEdit& e : mine) e.group = i;
     all.insert(all.end(), mine.begin(), mine.end());
   }
@@ -121,9 +184,20 @@ checked checkEdited(const std::string& name, std::string_view text,
   return check(name, in);
 }
 
+// Where the bytes and lines of the text go under a list of edits; the
+// list must outlive it.
+struct placesAfter {
+  placesAfter(const textLines& before, const std::vector<textEdit>& edits)
+      : moves(edits), after(before, edits) {}
+  editMap moves;
+  editedLines after;
+};
+
+// The last attempt's places are those of the report: made once.
 struct attempt {
   std::vector<textEdit> edits;
   checked result;
+  std::unique_ptr<placesAfter> places;
 };
 
 // Whether the fixed text warns of a kind that has a fix more often than
@@ -146,7 +220,7 @@ fixOutcome fixRound(const std::string& name, const textLines& before, bool& letG
   letGo = false;
   fixOutcome out;
   std::string_view text = before.text();
-  memoryInput whole(text);
+  countingInput whole(before);
   checked first = check(name, whole);
   if (first.fatal) {
     out.failed = true;
@@ -158,14 +232,16 @@ fixOutcome fixRound(const std::string& name, const textLines& before, bool& letG
   for (const textEdit& e : edits) kept.insert(e.group);
   attempt a;
   for (;;) {
+    a.places.reset();
     a.edits = withGroups(edits, kept);
     if (kept.empty()) {
       a.result = first;
       break;
     }
     a.result = checkEdited(name, text, a.edits);
-    editMap moves(a.edits);
-    editedLines after(before, a.edits);
+    a.places.reset(new placesAfter(before, a.edits));
+    const editMap& moves = a.places->moves;
+    const editedLines& after = a.places->after;
     std::set<size_t> culprits;
     if (a.result.fatal) {
       unsigned long line = fatalLine(a.result.diagnostic);
@@ -186,8 +262,9 @@ fixOutcome fixRound(const std::string& name, const textLines& before, bool& letG
     letGo = true;
   }
   if (revealed(first.records, kept, a.result.records)) letGo = true;
-  editMap moves(a.edits);
-  editedLines after(before, a.edits);
+  if (!a.places) a.places.reset(new placesAfter(before, a.edits));
+  const editMap& moves = a.places->moves;
+  const editedLines& after = a.places->after;
   for (size_t g : kept) {
     const warningRecord& w = first.records[g];
     size_t at = moves.moved(before.offsetOf(w.line, w.column));

@@ -11,12 +11,14 @@ headerWriter::headerWriter(headerTarget target, bufferedOutput& standardOutput, 
     : target_(std::move(target)), standardOutput_(standardOutput), diag_(diag) {}
 
 void headerWriter::writeLine(std::string_view text) {
+  if (target_.discard) return;
   if (!stream_) open();
   stream_->writeLine(text);
   checkWrite();
 }
 
 void headerWriter::writeLine(std::string_view head, std::string_view tail) {
+  if (target_.discard) return;
   if (!stream_) open();
   stream_->writeLine(head, tail);
   checkWrite();
@@ -87,6 +89,10 @@ void headerWriter::openCheck() {
 }
 
 void headerWriter::finish() {
+  if (target_.discard) {
+    closed_ = true;
+    return;
+  }
   if (!stream_) open();
   // Writing out the lines already written is part of writing them: a
   // failure there is a failed print, and the epilogue never follows.

@@ -20,6 +20,9 @@ struct headerTarget {
   bool compare = false;
   bool closesGuard = false;  // the epilogue ends with "#endif"
   bool check = false;        // compare with outfile on disk, write nothing
+  // The header goes nowhere (the check that hexportfix runs): no line is
+  // formatted or written, and no stream is opened.
+  bool discard = false;
 };
 
 class headerWriter {

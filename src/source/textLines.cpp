@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // Small enough that finding a line within its block stays cheap, large
@@ -12,6 +16,69 @@ constexpr size_t blockSize = 1024;
 
 }  // namespace
 
+#if defined(__SSE2__)
+namespace {
+
+// Each lane counts the line feeds in its byte (a compare gives -1 for
+// one), and the lanes are summed before any can overflow: at most 255
+// steps, two compares a lane each for the wide form.
+size_t lineFeedsSse2(const char* p, size_t n) {
+  const __m128i lf = _mm_set1_epi8('\n'), zero = _mm_setzero_si128();
+  size_t total = 0;
+  while (n >= 16) {
+    size_t steps = std::min<size_t>(n / 16, 255);
+    __m128i lanes = zero;
+    for (size_t i = 0; i < steps; ++i) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+      lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, lf));
+    }
+    __m128i sums = _mm_sad_epu8(lanes, zero);
+    total += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+             static_cast<size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+    p += 16 * steps;
+    n -= 16 * steps;
+  }
+  for (; n > 0; --n) total += *p++ == '\n';
+  return total;
+}
+
+#if defined(__x86_64__)
+#define HEXPORT_AVX2 __attribute__((target("avx2")))
+
+HEXPORT_AVX2 size_t lineFeedsAvx2(const char* p, size_t n) {
+  const __m256i lf = _mm256_set1_epi8('\n'), zero = _mm256_setzero_si256();
+  size_t total = 0;
+  while (n >= 64) {
+    size_t steps = std::min<size_t>(n / 64, 127);
+    __m256i lanes = zero;
+    for (size_t i = 0; i < steps; ++i) {
+      const __m256i* at = reinterpret_cast<const __m256i*>(p + 64 * i);
+      lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(_mm256_loadu_si256(at), lf));
+      lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(_mm256_loadu_si256(at + 1), lf));
+    }
+    __m256i sums = _mm256_sad_epu8(lanes, zero);
+    total += static_cast<size_t>(_mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) +
+                                 _mm256_extract_epi64(sums, 2) + _mm256_extract_epi64(sums, 3));
+    p += 64 * steps;
+    n -= 64 * steps;
+  }
+  return total + lineFeedsSse2(p, n);
+}
+
+const bool hasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+}  // namespace
+
+// The whole module is counted once a run, the check's blocks as it goes,
+// so this is the one pass over it that hexportfix adds.
+size_t lineFeeds(std::string_view bytes) {
+#if defined(__x86_64__)
+  if (hasAvx2) return lineFeedsAvx2(bytes.data(), bytes.size());
+#endif
+  return lineFeedsSse2(bytes.data(), bytes.size());
+}
+#else
 // Eight bytes at a time: a byte of x is zero where the byte was a line
 // feed; the lanes count them, and are summed before any can overflow.
 size_t lineFeeds(std::string_view bytes) {
@@ -36,6 +103,7 @@ size_t lineFeeds(std::string_view bytes) {
   for (; n > 0; --n) total += *p++ == '\n';
   return total;
 }
+#endif
 
 size_t textLines::blocks() const { return (text_.size() + blockSize - 1) / blockSize; }
 
@@ -45,6 +113,10 @@ void textLines::countTo(size_t upTo) const {
     size_t from = (before_.size() - 1) * blockSize;
     before_.push_back(before_.back() + lineFeeds(text_.substr(from, blockSize)));
   }
+}
+
+void textLines::countThrough(size_t offset) const {
+  countTo(std::min(offset, text_.size()) / blockSize);
 }
 
 unsigned long textLines::breaksBefore(size_t offset) const {

@@ -35,6 +35,10 @@ class textLines {
   unsigned long lineOf(size_t offset) const;
   // The line feeds before offset.
   unsigned long breaksBefore(size_t offset) const;
+  // Counts the blocks that end by offset now: a reader that goes through
+  // the text in order calls it with what it has been handed, so that the
+  // count is made while those bytes are near, not in a pass of its own.
+  void countThrough(size_t offset) const;
 
  private:
   // Counts blocks on until block `upTo` has its entry, or the text ends.

@@ -28,6 +28,7 @@ enum class pieceForm {
   leadingComment,  // the leading block comment as a whole
   conditional,     // an #if that a marker-only line exported
   nesting,         // (-N) a brace that closed nothing, or a namespace open at the end
+  oldStyleHead,    // a declaration's names-only head, and the lines after it
   sourceName,      // the run's source name
 };
 constexpr unsigned pieceFormCount = static_cast<unsigned>(pieceForm::sourceName) + 1;

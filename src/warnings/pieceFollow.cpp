@@ -88,7 +88,8 @@ void pieceFollow::restart(bool declaration) {
   hidden = secondMark = unclosed = {};
 }
 
-void pieceFollow::line(std::string_view text, unsigned marks, unsigned long number, bool last) {
+void pieceFollow::take(std::string_view text, unsigned marks, unsigned long number, bool last,
+                       long count) {
   bool first = first_;
   first_ = false;
   lastLine_ = number;
@@ -104,12 +105,9 @@ void pieceFollow::line(std::string_view text, unsigned marks, unsigned long numb
   }
   if (!active_) {
     if (secondMark.column == 0 && (marks & byteMark::upperX)) lookForMark(text, number, first);
-    // The count matters only to a later line that may hold a comment.
-    if (!last && (marks & byteMark::brackets)) {
-      long step = countOf(text, open_, close_);
-      raw_ += step;
-      code_ += step;
-    }
+    // The count matters only to a later line that may hold a comment; up
+    // to there code alone counts as the handler does.
+    if (!last) raw_ = code_ = count;
     if (last && !declaration_ && (marks & byteMark::closeBrace)) noteUnclosed(text, number);
     return;
   }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "code/codeScan.h"
+#include "warnings/byteMarks.h"
 
 // A place in the source; column 0 when there is none.
 struct notedPlace {
@@ -23,8 +24,21 @@ class pieceFollow {
   // A new piece: a declaration counts parentheses, a definition braces.
   void restart(bool declaration);
   // Each line in turn, as read, with its byteMarks (of the rebuilt first
-  // line, which has no mark). The first line's mark is its first word.
-  void line(std::string_view text, unsigned marks, unsigned long number, bool last);
+  // line, which has no mark). The first line's mark is its first word. A
+  // line before the last comes with the handler's count after it.
+  void line(std::string_view text, unsigned marks, unsigned long number, long count) {
+    // Most lines of most pieces: plain code, no mark; only the count moves.
+    if (!active_ && !(marks & (byteMark::nonCode | byteMark::upperX))) {
+      first_ = false;
+      lastLine_ = number;
+      raw_ = code_ = count;
+      return;
+    }
+    take(text, marks, number, false, count);
+  }
+  void last(std::string_view text, unsigned marks, unsigned long number) {
+    take(text, marks, number, true, 0);
+  }
   // After the last line, or when input ended inside the piece.
   void end(bool inputEnded);
 
@@ -33,6 +47,7 @@ class pieceFollow {
   notedPlace unclosed;    // the last "}" of a last line with no ";" after it
 
  private:
+  void take(std::string_view text, unsigned marks, unsigned long number, bool last, long count);
   void follow(std::string_view text, std::string_view code, unsigned long number);
   void lookForMark(std::string_view code, unsigned long number, bool first);
   void compareCuts(std::string_view text, const lineCode& scanned, unsigned long number);

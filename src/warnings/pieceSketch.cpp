@@ -5,14 +5,26 @@
 #include "warnings/codeReading.h"
 
 unsigned declarationFacts(std::string_view word2, unsigned firstMarks) {
-  // The words of beginsNoDeclaration, "extern", "auto" and "[[" begin with one of
-  // these pairs of bytes, and few other words do.
-  constexpr std::string_view starts[] = {"if", "fo", "us", "wh", "re", "sw",
-                                         "na", "co", "ex", "au", "[["};
-  std::string_view pair = word2.substr(0, 2);
+  // The words of beginsNoDeclaration, "extern", "auto" and "[[" begin with one
+  // of the pairs of bytes below, and few other words do: a test per first
+  // byte, since every declaration asks.
+  char second = word2.size() < 2 ? '\0' : word2[1];
   bool maybeNoDeclaration = false;
-  for (std::string_view s : starts) maybeNoDeclaration |= pair == s;
-  if (maybeNoDeclaration && pair != "[[") {
+  switch (word2.empty() ? '\0' : word2[0]) {
+    case 'i': maybeNoDeclaration = second == 'f'; break;
+    case 'f':
+    case 'c': maybeNoDeclaration = second == 'o'; break;
+    case 'u': maybeNoDeclaration = second == 's'; break;
+    case 'w': maybeNoDeclaration = second == 'h'; break;
+    case 'r': maybeNoDeclaration = second == 'e'; break;
+    case 's': maybeNoDeclaration = second == 'w'; break;
+    case 'n': maybeNoDeclaration = second == 'a'; break;
+    case 'e': maybeNoDeclaration = second == 'x'; break;
+    case 'a': maybeNoDeclaration = second == 'u'; break;
+    case '[': maybeNoDeclaration = second == '['; break;
+    default: break;
+  }
+  if (maybeNoDeclaration && word2[0] != '[') {
     std::string_view name = txt::leadingName(word2);
     maybeNoDeclaration = name == "extern" || name == "auto" || beginsNoDeclaration(name);
   }

@@ -4,6 +4,7 @@
 #include "setup/setup.h"
 #include "source/lineReader.h"
 #include "source/text.h"
+#include "warnings/byteMarks.h"
 #include "warnings/warningKinds.h"
 
 namespace {
@@ -67,14 +68,15 @@ void warningCheck::lineAsRead(const lineReader& in) {
 // A marker-only piece needs the line after the marker, and the marker line
 // only when a comment follows the mark. A definition that no kind looks at
 // needs none of its lines.
-void warningCheck::lineDone(exportForm form, const lineReader& in) {
+void warningCheck::lineDone(exportForm form, const lineReader& in, long count) {
   if (form == exportForm::markerOnly) {
     markerLineDone(in);
     return;
   }
   if (++lines_ == 1) startPiece(form, in.lineText(), in.lineNumber());
   unsigned marks = marksOf(in.lineText());
-  follow_.line(lines_ == 1 ? asRead_.view() : in.lineText(), marks, in.lineNumber(), false);
+  if (lines_ == 1) firstMarks_ = marks;
+  follow_.line(lines_ == 1 ? asRead_.view() : in.lineText(), marks, in.lineNumber(), count);
   if (quiet_) return;
   facts_.addLine(in.lineText(), marks);
   facts_.last = in.lineNumber();
@@ -145,7 +147,7 @@ unsigned warningCheck::followLast(exportForm form, unsigned long taken, pieceEnd
                                   const lineReader& in, unsigned marks) {
   if (taken == 0) follow_.restart(form == exportForm::declaration);
   if (!end.inputEnded)
-    follow_.line(taken == 0 ? asRead_.view() : in.lineText(), marks, in.lineNumber(), true);
+    follow_.last(taken == 0 ? asRead_.view() : in.lineText(), marks, in.lineNumber());
   follow_.end(end.inputEnded);
   return factIf(follow_.hidden.column != 0, sketchFact::hiddenBracket) |
          factIf(follow_.secondMark.column != 0, sketchFact::secondMark) |
@@ -164,7 +166,8 @@ void warningCheck::declarationEnds(unsigned long taken, pieceEnd end, const line
             factIf(closed, sketchFact::closed) |
             factIf(closed && end.closed == text.size(), sketchFact::writtenWhole) |
             factIf(end.inputEnded, sketchFact::inputEnded) | declarationFacts(word2, s.first);
-  if (!someKindMayApply(pieceForm::declaration, s)) return;
+  bool oldStyle = closed && (last & byteMark::closeParen) && oldStyleHead::mayEndOne(text, last);
+  if (!oldStyle && !someKindMayApply(pieceForm::declaration, s)) return;
   if (taken == 0) {
     opened_ = in.lineNumber();
     takeIn();
@@ -176,7 +179,22 @@ void warningCheck::declarationEnds(unsigned long taken, pieceEnd end, const line
   }
   p.word2 = word2;
   p.word3 = word2 == "extern" ? rebuiltWord(first, 3) : std::string_view();
-  finishPiece(pieceForm::declaration, end, closed ? end.closed : pieceFacts::npos, s);
+  bool warned = finishPiece(pieceForm::declaration, end, closed ? end.closed : pieceFacts::npos, s);
+  if (oldStyle && !warned && oldStyle_.begin(p.wholeCode())) holdOldStyle(p.first);
+}
+
+// Its mark is the first byte of its first line, which lineAsRead kept.
+void warningCheck::holdOldStyle(unsigned long line) {
+  std::string_view text = asRead_.view();
+  oldStyleLine_ = line;
+  oldStyleColumn_ = static_cast<size_t>(txt::skipBlanks(text).data() - text.data()) + 1;
+}
+
+void warningCheck::lineAfterPiece(const lineReader& in) {
+  if (oldStyle_.line(in.lineText()) != oldStyleHead::verdict::definition) return;
+  fresh(pieceForm::oldStyleHead, false).first = oldStyleLine_;
+  noted_ = oldStyleColumn_;
+  report(facts_, unsketched);
 }
 
 void warningCheck::definitionEnds(unsigned long taken, pieceEnd end, const lineReader& in) {
@@ -189,11 +207,11 @@ void warningCheck::definitionEnds(unsigned long taken, pieceEnd end, const lineR
   // end before the next blank.
   std::string_view lead = leadingWord(first.substr(std::min<size_t>(1, first.size())));
   if (quiet_ && taken > 0) lead = quietLead_;
-  pieceSketch s{~0u, ~0u,
+  unsigned firstMarks = taken > 0 ? firstMarks_ : end.inputEnded ? ~0u : last;
+  pieceSketch s{firstMarks, ~0u,
                 factIf(end.inputEnded, sketchFact::inputEnded) | found |
                     factIf(nesting_ != 0, sketchFact::nestingMissed)};
   if (definitionKindsLookAt(lead)) {
-    unsigned firstMarks = taken > 0 ? facts_.firstMarks() : last;
     unsigned between = taken > 0 ? facts_.betweenMarks() : 0;
     s.facts |=
         sketchFact::linesMatter | definitionFacts(lead, firstMarks, between, last,
@@ -213,7 +231,7 @@ void warningCheck::definitionEnds(unsigned long taken, pieceEnd end, const lineR
   finishPiece(pieceForm::definition, end, pieceFacts::npos, s);
 }
 
-void warningCheck::finishPiece(pieceForm form, pieceEnd end, size_t closed, const pieceSketch& s) {
+bool warningCheck::finishPiece(pieceForm form, pieceEnd end, size_t closed, const pieceSketch& s) {
   pieceFacts& p = facts_;
   p.form = form;
   if (form != pieceForm::definition) p.lead = {};
@@ -223,7 +241,7 @@ void warningCheck::finishPiece(pieceForm form, pieceEnd end, size_t closed, cons
   p.hidden = follow_.hidden;
   p.secondMark = follow_.secondMark;
   p.unclosed = follow_.unclosed;
-  report(p, s);
+  return report(p, s);
 }
 
 void warningCheck::markerEnds(unsigned long taken, const lineReader& in) {
@@ -342,7 +360,8 @@ warnedLine warningCheck::lineWarned(const pieceFacts& p, reportedLine line) {
   warnedLine at;
   if (line == reportedLine::none) return at;
   if (p.form == pieceForm::conditional || p.form == pieceForm::block ||
-      p.form == pieceForm::leadingComment || p.form == pieceForm::nesting) {
+      p.form == pieceForm::leadingComment || p.form == pieceForm::nesting ||
+      p.form == pieceForm::oldStyleHead) {
     at.noted = noted_;
   } else if (line == reportedLine::second) {
     at.noted = secondColumn_;

@@ -13,6 +13,7 @@
 #include "setup/commentCopy.h"
 #include "code/codeScan.h"
 #include "warnings/pieceFacts.h"
+#include "warnings/oldStyleHead.h"
 #include "warnings/pieceFollow.h"
 #include "warnings/warningKinds.h"
 #include "warnings/warningSink.h"
@@ -25,12 +26,14 @@ class warningCheck final : public pieceWatch, public commentCopyWatch {
   warningCheck(const runValues& vals, warningSink& sink);
 
   void lineAsRead(const lineReader& in) override;
-  void lineDone(exportForm form, const lineReader& in) override;
+  void lineDone(exportForm form, const lineReader& in, long count) override;
   void pieceEnds(exportForm form, pieceEnd end, const lineReader& in) override;
   void blockLine(const lineReader& in, bool marked, unsigned long opened) override;
   void blockUnterminated(unsigned long opened) override;
   void pieceStands(const pieceNesting& where) override;
   void nestingLost(unsigned long line, size_t column) override;
+  bool waitsForLines() const override { return oldStyle_.waiting(); }
+  void lineAfterPiece(const lineReader& in) override;
   // After the last line: the conditionals left open.
   void inputEnded();
 
@@ -48,7 +51,8 @@ class warningCheck final : public pieceWatch, public commentCopyWatch {
   void markerEnds(unsigned long taken, const lineReader& in);
   void declarationEnds(unsigned long taken, pieceEnd end, const lineReader& in);
   void definitionEnds(unsigned long taken, pieceEnd end, const lineReader& in);
-  void finishPiece(pieceForm form, pieceEnd end, size_t closed, const pieceSketch& s);
+  void holdOldStyle(unsigned long line);
+  bool finishPiece(pieceForm form, pieceEnd end, size_t closed, const pieceSketch& s);
   unsigned followLast(exportForm form, unsigned long taken, pieceEnd end, const lineReader& in,
                       unsigned marks);
   void markerLineDone(const lineReader& in);
@@ -73,6 +77,7 @@ class warningCheck final : public pieceWatch, public commentCopyWatch {
   bool quiet_ = false;        // no kind looks at this piece's lines
   std::string quietLead_;     // and word 2's lead of such a definition
   unsigned long opened_ = 0;  // the line the piece began on
+  unsigned firstMarks_ = 0;   // the byteMarks of its first line, rebuilt
   // A marker-only piece: whether a comment follows its mark, and the line
   // after it.
   bool markerComment_ = false;
@@ -90,5 +95,10 @@ class warningCheck final : public pieceWatch, public commentCopyWatch {
     bool warned;  // its piece has had its warning
   };
   std::vector<openConditional> open_;
+  // A declaration that may be a K&R definition's head, while the lines
+  // after it decide; the line and column of its mark.
+  oldStyleHead oldStyle_;
+  unsigned long oldStyleLine_ = 0;
+  size_t oldStyleColumn_ = 1;
   unsigned long deeper_ = 0;  // open beyond what open_ keeps
 };

@@ -64,8 +64,8 @@ bool braceToNextLine(const fixSite& at, std::vector<textEdit>& out) {
 }
 
 // Joined up to the first line whose code holds "(", ";" or "=", as long as
-// no comment to the line end, continued line, directive, marked or empty line
-// stands in the way and the joined line stays within the limit.
+// no comment to the line end, continued line, open raw string, directive,
+// marked or empty line stands in the way and the joined line stays within the limit.
 bool joinHead(const fixSite& at, std::vector<textEdit>& out) {
   unsigned long first = at.warning.line;
   codeScanner scanner;
@@ -87,7 +87,8 @@ bool joinHead(const fixSite& at, std::vector<textEdit>& out) {
       out.insert(out.end(), joins.begin(), joins.end());
       return true;
     }
-    if (code.lineComment != npos || continued(l.content)) return false;
+    // A raw string's line breaks are its bytes: joining would change them.
+    if (code.lineComment != npos || continued(l.content) || scanner.inRawString()) return false;
   }
   return false;
 }

@@ -175,6 +175,9 @@ bool ignoredText(const pieceFacts& p) {
 
 bool openConditional(const pieceFacts&) { return true; }
 
+// The lines after the head decided it as they came.
+bool oldStyleDefinition(const pieceFacts&) { return true; }
+
 bool blockObject(const pieceFacts& p) {
   if (keyword(leadingWord(p.word2))) return false;
   std::string_view code = trimEnd(p.firstCode());
@@ -411,6 +414,11 @@ constexpr warningKind kinds[] = {
      "run with -N, and export nothing of an anonymous namespace",
      line::first, declaration | definition | bit(form::nesting), 0, 0, sketchFact::nestingMissed,
      outsideNamespace, firstByte, nullptr},
+    {"old-style-definition",
+     "the parameters are declared after the list, as in a K&R definition, and the header gets "
+     "\"extern\" before a list of names only, which is no declaration; write the parameters' "
+     "types inside the list",
+     line::first, bit(form::oldStyleHead), 0, 0, 0, oldStyleDefinition, firstByte, nullptr},
     {"second-mark",
      "the mark is read only as the first word of a line, and the header gets nothing of what this "
      "one marks; put it on a line of its own",

@@ -1036,6 +1036,35 @@ case("warnings-marks-and-types", ["mt.c", "-W"], files={"mt.c": source([
     warning("mt.c", 6, 1, "unclosed-definition"),
 ])
 
+case("warnings-old-style", ["kr.c", "-W"], files={"kr.c": source([
+    "int first;",
+    "EXPORT int f(a, b)",
+    "    int a;",
+    "    char *b;    /* the name; { */",
+    "{",
+    "    return a;",
+    "}",
+    "EXPORT int g(a, b);",
+    "EXPORT long h(x)",
+    "{",
+    "    return x;",
+    "}",
+    "  EXPORT int m(n,",
+    "        count)",
+    "register n; unsigned count; {",
+    "}",
+    "EXPORT int last;",
+])}, expected={"kr.h": guard("KR_H") + [
+    "", "extern int f(a, b);",
+    "", "extern int g(a, b);",
+    "", "extern long h(x);",
+    "", "extern int m(n,", "        count);",
+    "", "extern int last;",
+] + EPILOGUE}, stdout=progress("kr.c", "kr.h"), stderr=[
+    warning("kr.c", 2, 1, "old-style-definition"),
+    warning("kr.c", 13, 3, "old-style-definition"),
+])
+
 case("warnings-cpp-shapes", ["shapes.cpp", "-W"], files={"shapes.cpp": source([
     "int first;",
     "EXPORT auto twice = [](int x) { return 2 * x; };",

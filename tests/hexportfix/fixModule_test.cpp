@@ -55,4 +55,24 @@ TEST(fixModule, keepsBytesTheCheckDoesNotSee) {
   EXPECT_EQ(fixedText(text, o), "EXPORT \x1a/*\n");
 }
 
+// A raw string's line breaks are its bytes: a head is never joined across
+// one (the fuzzer found a split head joined through an open raw string).
+TEST(fixModule, neverJoinsInsideARawString) {
+  std::string text = "EXPORT int\nlzo R\"x(a\nb)x\" (int x);\n";
+  textLines lines(text);
+  fixOutcome o = fixModule("m.cpp", lines);
+  ASSERT_FALSE(o.failed);
+  EXPECT_EQ(fixedText(text, o), text);
+}
+
+// Inside a raw string every byte is the string's, though the check reads a
+// marked line there as a piece: no fix touches such a line.
+TEST(fixModule, leavesLinesInsideARawString) {
+  std::string text = "auto s = R\"(\nEXPORT /*x*/ int y;\n)\";\nEXPORT /*x*/ int z;\n";
+  textLines lines(text);
+  fixOutcome o = fixModule("m.cpp", lines);
+  ASSERT_FALSE(o.failed);
+  EXPECT_EQ(fixedText(text, o), "auto s = R\"(\nEXPORT /*x*/ int y;\n)\";\nEXPORT int z; /*x*/\n");
+}
+
 }  // namespace

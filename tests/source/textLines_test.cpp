@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -53,6 +54,19 @@ const std::string texts[] = {
     mixedText(2, 50) + "no end",
     std::string(5000, '\n'),
 };
+
+// The count runs many bytes wide and sums its lanes before they overflow:
+// every start and length, around the widths and past 255 runs of line feeds.
+TEST(lineFeeds, countsAsAPlainCountDoes) {
+  std::string text = mixedText(3, 60) + std::string(9000, '\n') + "\n\xff\x0a\x8a";
+  for (size_t from : {0, 1, 7, 15, 17}) {
+    for (size_t length = 0; from + length <= text.size(); length += length < 70 ? 1 : 997) {
+      std::string_view part = std::string_view(text).substr(from, length);
+      EXPECT_EQ(lineFeeds(part), static_cast<size_t>(std::count(part.begin(), part.end(), '\n')))
+          << from << " " << length;
+    }
+  }
+}
 
 TEST(textLines, answersAsAWalkOverTheTextDoes) {
   for (const std::string& text : texts) {
