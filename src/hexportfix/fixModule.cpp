@@ -77,14 +77,18 @@ unsigned long fatalLine(const std::string& diagnostic) {
   return std::strtoul(diagnostic.c_str() + at + 4, nullptr, 10);
 }
 
-// The lines a raw string literal spans. The check reads every piece as if
-// it began in code, but inside a raw string every byte, line breaks and
-// comments included, is the string's: a fix there would change it. Found
-// only in a module that may hold one, one line after the other as asked.
-class rawStringLines {
+// The lines that begin inside a block comment or a raw string, or leave one
+// open. The check reads every piece as if it began in code, but there the
+// bytes are the comment's or the string's, and moving a comment's
+// delimiters or a line break would change where either ends. Found only in
+// a module that may hold one, line after line as far as asked.
+class nonCodeLines {
  public:
-  rawStringLines(std::string_view text, const textLines& lines)
-      : lines_(lines), may_(text.find("R\"") != std::string_view::npos) {}
+  nonCodeLines(std::string_view text, const textLines& lines)
+      : text_(text),
+        lines_(lines),
+        may_(text.find("/*") != std::string_view::npos ||
+             text.find("R\"") != std::string_view::npos) {}
 
   bool touch(const std::vector<textEdit>& edits) {
     if (!may_) return false;
@@ -95,18 +99,25 @@ class rawStringLines {
   }
 
  private:
+  // Lines are taken in order from the text itself: asking the line table
+  // for each would cost more than the scan.
   bool spanned(unsigned long n) {
-    while (spans_.size() < n && spans_.size() < lines_.count()) {
-      bool before = scanner_.inRawString();
-      scanner_.pass(lines_.content(spans_.size() + 1));
-      spans_.push_back(before || scanner_.inRawString());
+    while (spans_.size() < n && next_ < text_.size()) {
+      size_t lf = text_.find('\n', next_);
+      if (lf == std::string_view::npos) lf = text_.size();
+      bool before = scanner_.inNonCode();
+      scanner_.pass(text_.substr(next_, lf - next_));
+      spans_.push_back(before || scanner_.inNonCode());
+      next_ = lf + 1;
     }
     return n <= spans_.size() && spans_[n - 1];
   }
 
+  std::string_view text_;
   const textLines& lines_;
   bool may_;
   codeScanner scanner_;
+  size_t next_ = 0;
   std::vector<bool> spans_;
 };
 
@@ -115,12 +126,12 @@ class rawStringLines {
 std::vector<textEdit> editsOf(std::string_view text, const textLines& lines,
                               const std::vector<warningRecord>& records, bool& letGo) {
   std::vector<textEdit> all;
-  rawStringLines rawStrings(text, lines);
+  nonCodeLines nonCode(text, lines);
   for (size_t i = 0; i < records.size(); ++i) {
     const warningRecord& w = records[i];
     if (!w.kind->fix || !w.line) continue;
     std::vector<textEdit> mine;
-    if (!w.kind->fix({text, lines, w}, mine) || rawStrings.touch(mine)) continue;
+    if (!w.kind->fix({text, lines, w}, mine) || nonCode.touch(mine)) continue;
     for (textEdit& e : mine) e.group = i;
     all.insert(all.end(), mine.begin(), mine.end());
   }
