@@ -77,14 +77,18 @@ unsigned long fatalLine(const std::string& diagnostic) {
   return std::strtoul(diagnostic.c_str() + at + 4, nullptr, 10);
 }
 
-// The lines a raw string literal spans. The check reads every piece as if
-// it began in code, but inside a raw string every byte, line breaks and
-// comments included, is the string's: a fix there would change it. Found
-// only in a module that may hold one, one line after the other as asked.
-class rawStringLines {
+// The lines that begin inside a block comment or a raw string, or leave one
+// open. The check reads every piece as if it began in code, but there the
+// bytes are the comment's or the string's, and moving a comment's
+// delimiters or a line break would change where either ends. Found only in
+// a module that may hold one, line after line as far as asked.
+class nonCodeLines {
  public:
-  rawStringLines(std::string_view text, const textLines& lines)
-      : lines_(lines), may_(text.find("R\"") != std::string_view::npos) {}
+  nonCodeLines(std::string_view text, const textLines& lines)
+      : text_(text),
+        lines_(lines),
+        may_(text.find("/*") != std::string_view::npos ||
+             text.find("R\"") != std::string_view::npos) {}
 
   bool touch(const std::vector<textEdit>& edits) {
     if (!may_) return false;
@@ -95,18 +99,25 @@ class rawStringLines {
   }
 
  private:
+  // Lines are taken in order from the text itself: asking the line table
+  // for each would cost more than the scan.
   bool spanned(unsigned long n) {
-    while (spans_.size() < n && spans_.size() < lines_.count()) {
-      bool before = scanner_.inRawString();
-      scanner_.pass(lines_.content(spans_.size() + 1));
-      spans_.push_back(before || scanner_.inRawString());
+    while (spans_.size() < n && next_ < text_.size()) {
+      size_t lf = text_.find('\n', next_);
+      if (lf == std::string_view::npos) lf = text_.size();
+      bool before = scanner_.inNonCode();
+      scanner_.pass(text_.substr(next_, lf - next_));
+      spans_.push_back(before || scanner_.inNonCode());
+      next_ = lf + 1;
     }
     return n <= spans_.size() && spans_[n - 1];
   }
 
+  std::string_view text_;
   const textLines& lines_;
   bool may_;
   codeScanner scanner_;
+  size_t next_ = 0;
   std::vector<bool> spans_;
 };
 
@@ -115,12 +126,12 @@ class rawStringLines {
 std::vector<textEdit> editsOf(std::string_view text, const textLines& lines,
                               const std::vector<warningRecord>& records, bool& letGo) {
   std::vector<textEdit> all;
-  rawStringLines rawStrings(text, lines);
+  nonCodeLines nonCode(text, lines);
   for (size_t i = 0; i < records.size(); ++i) {
     const warningRecord& w = records[i];
     if (!w.kind->fix || !w.line) continue;
     std::vector<textEdit> mine;
-    if (!w.kind->fix({text, lines, w}, mine) || rawStrings.touch(mine)) continue;
+    if (!w.kind->fix({text, lines, w}, mine) || nonCode.touch(mine)) continue;
     for (textEdit& e : mine) e.group = i;
     all.insert(all.end(), mine.begin(), mine.end());
   }
@@ -213,56 +224,54 @@ bool revealed(const std::vector<warningRecord>& records, const std::set<size_t>&
   return false;
 }
 
-// One round: the check, the fixes, and the checks that let go of the fixes
-// that make a warning appear. letGo tells whether any was let go, or the
-// fixes brought another to light.
-fixOutcome fixRound(const std::string& name, const textLines& before, bool& letGo) {
-  letGo = false;
-  fixOutcome out;
-  std::string_view text = before.text();
-  countingInput whole(before);
-  checked first = check(name, whole);
-  if (first.fatal) {
-    out.failed = true;
-    out.failure = first.diagnostic;
-    return out;
+// The groups whose edits stand near a warning that the fixed text gives
+// and the text before did not account for, or near a fatal error.
+std::set<size_t> culpritsOf(const attempt& a, const checked& first, const std::set<size_t>& kept,
+                            const textLines& before) {
+  const editMap& moves = a.places->moves;
+  const editedLines& after = a.places->after;
+  std::set<size_t> culprits;
+  if (a.result.fatal) {
+    unsigned long line = fatalLine(a.result.diagnostic);
+    return groupsWithin(a.edits, moves, after, line, line);
   }
-  std::vector<textEdit> edits = editsOf(text, before, first.records, letGo);
-  std::set<size_t> kept;
-  for (const textEdit& e : edits) kept.insert(e.group);
+  std::map<placeKey, long> expected = expectedAfter(first.records, kept, before, moves, after);
+  for (const warningRecord& w : a.result.records) {
+    long& left = expected[{w.kind, w.line}];
+    if (left-- > 0) continue;
+    std::set<size_t> near =
+        groupsWithin(a.edits, moves, after, w.opened ? w.opened : w.line, w.line);
+    culprits.insert(near.begin(), near.end());
+  }
+  return culprits;
+}
+
+// The edits of the kept groups, checked, and the groups let go until the
+// check finds no warning that the fixes made appear.
+attempt settle(const std::string& name, const textLines& before, const checked& first,
+               const std::vector<textEdit>& edits, std::set<size_t>& kept, bool& letGo) {
   attempt a;
   for (;;) {
     a.places.reset();
     a.edits = withGroups(edits, kept);
     if (kept.empty()) {
       a.result = first;
-      break;
+      return a;
     }
-    a.result = checkEdited(name, text, a.edits);
+    a.result = checkEdited(name, before.text(), a.edits);
     a.places.reset(new placesAfter(before, a.edits));
-    const editMap& moves = a.places->moves;
-    const editedLines& after = a.places->after;
-    std::set<size_t> culprits;
-    if (a.result.fatal) {
-      unsigned long line = fatalLine(a.result.diagnostic);
-      culprits = groupsWithin(a.edits, moves, after, line, line);
-    } else {
-      std::map<placeKey, long> expected = expectedAfter(first.records, kept, before, moves, after);
-      for (const warningRecord& w : a.result.records) {
-        long& left = expected[{w.kind, w.line}];
-        if (left-- > 0) continue;
-        std::set<size_t> near =
-            groupsWithin(a.edits, moves, after, w.opened ? w.opened : w.line, w.line);
-        culprits.insert(near.begin(), near.end());
-      }
-    }
-    if (culprits.empty() && !a.result.fatal) break;
+    std::set<size_t> culprits = culpritsOf(a, first, kept, before);
+    if (culprits.empty() && !a.result.fatal) return a;
     if (culprits.empty()) culprits = kept;
     for (size_t g : culprits) kept.erase(g);
     letGo = true;
   }
-  if (revealed(first.records, kept, a.result.records)) letGo = true;
-  if (!a.places) a.places.reset(new placesAfter(before, a.edits));
+}
+
+// A note for each fix made, at its place in the fixed text, and a warning
+// for each left, in the order of their places.
+void reportRound(const attempt& a, const checked& first, const std::set<size_t>& kept,
+                 const textLines& before, fixOutcome& out) {
   const editMap& moves = a.places->moves;
   const editedLines& after = a.places->after;
   for (size_t g : kept) {
@@ -275,11 +284,33 @@ fixOutcome fixRound(const std::string& name, const textLines& before, bool& letG
     out.report.push_back({w.kind, w.line, w.column, false});
     out.warningsLeft = true;
   }
-  out.edits = std::move(a.edits);
   std::stable_sort(out.report.begin(), out.report.end(),
                    [](const fixReport& x, const fixReport& y) {
                      return x.line != y.line ? x.line < y.line : x.column < y.column;
                    });
+}
+
+// One round: the check, the fixes, and the checks that let go of the fixes
+// that make a warning appear. letGo tells whether any was let go, or the
+// fixes brought another to light.
+fixOutcome fixRound(const std::string& name, const textLines& before, bool& letGo) {
+  letGo = false;
+  fixOutcome out;
+  countingInput whole(before);
+  checked first = check(name, whole);
+  if (first.fatal) {
+    out.failed = true;
+    out.failure = first.diagnostic;
+    return out;
+  }
+  std::vector<textEdit> edits = editsOf(before.text(), before, first.records, letGo);
+  std::set<size_t> kept;
+  for (const textEdit& e : edits) kept.insert(e.group);
+  attempt a = settle(name, before, first, edits, kept, letGo);
+  if (revealed(first.records, kept, a.result.records)) letGo = true;
+  if (!a.places) a.places.reset(new placesAfter(before, a.edits));
+  reportRound(a, first, kept, before, out);
+  out.edits = std::move(a.edits);
   return out;
 }
 

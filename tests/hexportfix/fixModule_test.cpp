@@ -48,11 +48,11 @@ TEST(fixModule, keepsAnotherMarksLineApart) {
 // the check never sees among them (the fuzzer found the join of a lone mark
 // eat one).
 TEST(fixModule, keepsBytesTheCheckDoesNotSee) {
-  std::string text = "EXPORT\n\x1a/*\n";
+  std::string text = "EXPORT\n\x1aint n;\n";
   textLines lines(text);
   fixOutcome o = fixModule("m.c", lines);
   ASSERT_FALSE(o.failed);
-  EXPECT_EQ(fixedText(text, o), "EXPORT \x1a/*\n");
+  EXPECT_EQ(fixedText(text, o), "EXPORT \x1aint n;\n");
 }
 
 // A raw string's line breaks are its bytes: a head is never joined across
@@ -73,6 +73,17 @@ TEST(fixModule, leavesLinesInsideARawString) {
   fixOutcome o = fixModule("m.cpp", lines);
   ASSERT_FALSE(o.failed);
   EXPECT_EQ(fixedText(text, o), "auto s = R\"(\nEXPORT /*x*/ int y;\n)\";\nEXPORT int z; /*x*/\n");
+}
+
+// The same inside a block comment that an earlier line opened: moving the
+// comment of "EXPORT /*x*/ int y;" there would put "int y;" inside it (a
+// finding of fuzz_fix).
+TEST(fixModule, leavesLinesInsideABlockComment) {
+  std::string text = "/* open\nEXPORT /*x*/ int y;\nEXPORT /*x*/ int z;\n";
+  textLines lines(text);
+  fixOutcome o = fixModule("m.c", lines);
+  ASSERT_FALSE(o.failed);
+  EXPECT_EQ(fixedText(text, o), "/* open\nEXPORT /*x*/ int y;\nEXPORT int z; /*x*/\n");
 }
 
 }  // namespace
