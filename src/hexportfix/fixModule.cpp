@@ -9,6 +9,7 @@
 
 #include "code/codeScan.h"
 #include "run.h"
+#include "source/text.h"
 #include "source/textEdits.h"
 #include "source/textLines.h"
 #include "streams/byteInput.h"
@@ -121,6 +122,18 @@ class nonCodeLines {
   std::vector<bool> spans_;
 };
 
+// Whether an edit begins right after a backslash, blanks between: the cut
+// or join there would make a line continue on the next, as compilers read
+// a backslash before a line end even with blanks after it.
+bool afterBackslash(std::string_view text, const std::vector<textEdit>& edits) {
+  for (const textEdit& e : edits) {
+    size_t at = e.from;
+    while (at > 0 && txt::isBlank(text[at - 1])) --at;
+    if (at > 0 && text[at - 1] == '\\') return true;
+  }
+  return false;
+}
+
 // The edits of every warning whose fix makes some, by group: the index of
 // its record. A group that touches another's bytes is let go.
 std::vector<textEdit> editsOf(std::string_view text, const textLines& lines,
@@ -131,7 +144,8 @@ std::vector<textEdit> editsOf(std::string_view text, const textLines& lines,
     const warningRecord& w = records[i];
     if (!w.kind->fix || !w.line) continue;
     std::vector<textEdit> mine;
-    if (!w.kind->fix({text, lines, w}, mine) || nonCode.touch(mine)) continue;
+    if (!w.kind->fix({text, lines, w}, mine) || afterBackslash(text, mine) || nonCode.touch(mine))
+      continue;
     for (textEdit& e : mine) e.group = i;
     all.insert(all.end(), mine.begin(), mine.end());
   }

@@ -86,4 +86,15 @@ TEST(fixModule, leavesLinesInsideABlockComment) {
   EXPECT_EQ(fixedText(text, o), "/* open\nEXPORT /*x*/ int y;\nEXPORT int z; /*x*/\n");
 }
 
+// A backslash before a cut would make the line continue on the next one,
+// blanks after it or not (a finding of fuzz_fix): the fix is not made.
+TEST(fixModule, neverCutsAfterABackslash) {
+  for (std::string text : {"EXPORT int f(void) \\{\n", "EXPORT int f(void) \\ {\n"}) {
+    textLines lines(text);
+    fixOutcome o = fixModule("m.c", lines);
+    ASSERT_FALSE(o.failed);
+    EXPECT_EQ(fixedText(text, o), text);
+  }
+}
+
 }  // namespace
