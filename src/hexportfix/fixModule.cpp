@@ -134,6 +134,24 @@ bool afterBackslash(std::string_view text, const std::vector<textEdit>& edits) {
   return false;
 }
 
+// Whether a line ends inside a string or character literal: the check
+// reads it as closed at the line's end, compilers do not, and a join or a
+// comment moved to that end would land inside it. A quote that only
+// separates digits counts too: such a fix is let go, never guessed.
+bool endsInLiteral(std::string_view line) {
+  codeScanner scanner;
+  std::string_view code = scanner.scan(line).code;
+  return std::count(code.begin(), code.end(), '"') % 2 != 0 ||
+         std::count(code.begin(), code.end(), '\'') % 2 != 0;
+}
+
+bool touchesOpenLiteral(const textLines& lines, const std::vector<textEdit>& edits) {
+  for (const textEdit& e : edits)
+    for (unsigned long n = lines.lineOf(e.from); n <= lines.lineOf(e.to); ++n)
+      if (endsInLiteral(lines.content(n))) return true;
+  return false;
+}
+
 // The edits of every warning whose fix makes some, by group: the index of
 // its record. A group that touches another's bytes is let go.
 std::vector<textEdit> editsOf(std::string_view text, const textLines& lines,
@@ -144,7 +162,8 @@ std::vector<textEdit> editsOf(std::string_view text, const textLines& lines,
     const warningRecord& w = records[i];
     if (!w.kind->fix || !w.line) continue;
     std::vector<textEdit> mine;
-    if (!w.kind->fix({text, lines, w}, mine) || afterBackslash(text, mine) || nonCode.touch(mine))
+    if (!w.kind->fix({text, lines, w}, mine) || afterBackslash(text, mine) ||
+        touchesOpenLiteral(lines, mine) || nonCode.touch(mine))
       continue;
     for (textEdit& e : mine) e.group = i;
     all.insert(all.end(), mine.begin(), mine.end());

@@ -97,4 +97,16 @@ TEST(fixModule, neverCutsAfterABackslash) {
   }
 }
 
+// A literal that the line's end leaves open is not closed there for a
+// compiler: no line holding one is joined or given a comment at its end (a
+// finding of fuzz_fix).
+TEST(fixModule, leavesLinesEndingInALiteral) {
+  for (std::string text : {"EXPORT \"\n\";\";", "EXPORT /*x*/ int y = \"a;\n"}) {
+    textLines lines(text);
+    fixOutcome o = fixModule("m.c", lines);
+    ASSERT_FALSE(o.failed);
+    EXPECT_EQ(fixedText(text, o), text);
+  }
+}
+
 }  // namespace
