@@ -37,10 +37,12 @@ for f in "$root"/tests/golden/cases/*/args; do
   { printf "\\$(printf %03o $((n % 8)))\\000"; head -n 1 "$f"; } > "$work/fuzz_text/name$n"
 done
 
+# Each target runs a fixed count of inputs (within the time at most), so
+# that with the seed the same inputs run wherever the step runs.
 run() {
-  local target=$1
-  shift
-  "$build/fuzz/$target" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
+  local target=$1 runs=$2
+  shift 2
+  "$build/fuzz/$target" -runs="$runs" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$build/findings/$target-" "$@" \
     "$work/$target" > "$work/$target.log" 2>&1
 }
@@ -48,16 +50,16 @@ for f in "$root"/tests/hexportfix/cases/*; do
   { printf '\000'; cat "$f"; } > "$work/fuzz_fix/$(basename "$f")"
 done
 run_status=0 text_status=0 fix_status=0
-run fuzz_run -max_len=8192 -dict="$root/fuzz/fuzz_run.dict" & run_pid=$!
-run fuzz_text & text_pid=$!
-run fuzz_fix -max_len=8192 -dict="$root/fuzz/fuzz_run.dict" & fix_pid=$!
+run fuzz_run "${FUZZ_RUNS_RUN:-50000}" -max_len=8192 -dict="$root/fuzz/fuzz_run.dict" & run_pid=$!
+run fuzz_text "${FUZZ_RUNS_TEXT:-600000}" & text_pid=$!
+run fuzz_fix "${FUZZ_RUNS_FIX:-20000}" -max_len=8192 -dict="$root/fuzz/fuzz_run.dict" & fix_pid=$!
 wait $run_pid || run_status=$?
 wait $text_pid || text_status=$?
 wait $fix_pid || fix_status=$?
 
 for target in fuzz_run fuzz_text fuzz_fix; do
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target.log")
-  echo "fuzz: $target ran ${execs:-?} inputs in ${seconds} s"
+  echo "fuzz: $target ran ${execs:-?} inputs (at most ${seconds} s)"
 done
 if [ $run_status -ne 0 ] || [ $text_status -ne 0 ] || [ $fix_status -ne 0 ]; then
   for target in fuzz_run fuzz_text fuzz_fix; do

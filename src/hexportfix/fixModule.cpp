@@ -145,10 +145,15 @@ bool endsInLiteral(std::string_view line) {
          std::count(code.begin(), code.end(), '\'') % 2 != 0;
 }
 
-bool touchesOpenLiteral(const textLines& lines, const std::vector<textEdit>& edits) {
+// Lines a fix does not touch: one that ends inside a literal, or holds a
+// 0x1A byte, which the check never sees, so that no fix knows where it must
+// stay among the bytes it moves.
+bool touchesUnsureLine(const textLines& lines, const std::vector<textEdit>& edits) {
   for (const textEdit& e : edits)
-    for (unsigned long n = lines.lineOf(e.from); n <= lines.lineOf(e.to); ++n)
-      if (endsInLiteral(lines.content(n))) return true;
+    for (unsigned long n = lines.lineOf(e.from); n <= lines.lineOf(e.to); ++n) {
+      std::string_view line = lines.content(n);
+      if (line.find('\x1a') != std::string_view::npos || endsInLiteral(line)) return true;
+    }
   return false;
 }
 
@@ -163,7 +168,7 @@ std::vector<textEdit> editsOf(std::string_view text, const textLines& lines,
     if (!w.kind->fix || !w.line) continue;
     std::vector<textEdit> mine;
     if (!w.kind->fix({text, lines, w}, mine) || afterBackslash(text, mine) ||
-        touchesOpenLiteral(lines, mine) || nonCode.touch(mine))
+        touchesUnsureLine(lines, mine) || nonCode.touch(mine))
       continue;
     for (textEdit& e : mine) e.group = i;
     all.insert(all.end(), mine.begin(), mine.end());

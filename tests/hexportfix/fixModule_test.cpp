@@ -44,15 +44,15 @@ TEST(fixModule, keepsAnotherMarksLineApart) {
   EXPECT_FALSE(changesText(text, o));
 }
 
-// A fix keeps every byte it does not mean to change, the 0x1A bytes that
-// the check never sees among them (the fuzzer found the join of a lone mark
-// eat one).
-TEST(fixModule, keepsBytesTheCheckDoesNotSee) {
-  std::string text = "EXPORT\n\x1aint n;\n";
-  textLines lines(text);
-  fixOutcome o = fixModule("m.c", lines);
-  ASSERT_FALSE(o.failed);
-  EXPECT_EQ(fixedText(text, o), "EXPORT \x1aint n;\n");
+// A 0x1A byte, which the check never sees, keeps its place: no fix
+// touches a line that holds one (the fuzzer found fixes that moved it).
+TEST(fixModule, leavesLinesHoldingA1A) {
+  for (std::string text : {"EXPORT\n\x1aint n;\n", "EXPORT /**/\x1a ;"}) {
+    textLines lines(text);
+    fixOutcome o = fixModule("m.c", lines);
+    ASSERT_FALSE(o.failed);
+    EXPECT_EQ(fixedText(text, o), text);
+  }
 }
 
 // A raw string's line breaks are its bytes: a head is never joined across
