@@ -145,14 +145,17 @@ bool endsInLiteral(std::string_view line) {
          std::count(code.begin(), code.end(), '\'') % 2 != 0;
 }
 
-// Lines a fix does not touch: one that ends inside a literal, or holds a
-// 0x1A byte, which the check never sees, so that no fix knows where it must
-// stay among the bytes it moves.
+// Lines a fix does not touch: a preprocessor line, whose bytes are the
+// directive's whatever the check read as code; one that ends inside a
+// literal; or one that holds a 0x1A byte, which the check never sees, so
+// that no fix knows where it must stay among the bytes it moves.
 bool touchesUnsureLine(const textLines& lines, const std::vector<textEdit>& edits) {
   for (const textEdit& e : edits)
     for (unsigned long n = lines.lineOf(e.from); n <= lines.lineOf(e.to); ++n) {
       std::string_view line = lines.content(n);
-      if (line.find('\x1a') != std::string_view::npos || endsInLiteral(line)) return true;
+      if (txt::startsWith(txt::skipBlanks(line), "#") ||
+          line.find('\x1a') != std::string_view::npos || endsInLiteral(line))
+        return true;
     }
   return false;
 }

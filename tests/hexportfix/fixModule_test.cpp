@@ -86,6 +86,16 @@ TEST(fixModule, leavesLinesInsideABlockComment) {
   EXPECT_EQ(fixedText(text, o), "/* open\nEXPORT /*x*/ int y;\nEXPORT int z; /*x*/\n");
 }
 
+// A preprocessor line's bytes are the directive's: no fix moves any of
+// them (a finding of fuzz_fix moved a "{" out of "#){").
+TEST(fixModule, leavesPreprocessorLines) {
+  std::string text = "EXPORT (\n#){";
+  textLines lines(text);
+  fixOutcome o = fixModule("m.c", lines);
+  ASSERT_FALSE(o.failed);
+  EXPECT_EQ(fixedText(text, o), text);
+}
+
 // A backslash before a cut would make the line continue on the next one,
 // blanks after it or not (a finding of fuzz_fix): the fix is not made.
 TEST(fixModule, neverCutsAfterABackslash) {
