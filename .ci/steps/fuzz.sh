@@ -6,8 +6,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$root/build-fuzz
 seconds=${FUZZ_SECONDS:-60}
-# A fixed seed makes a run repeatable: what CI finds, the same command
-# finds again. FUZZ_SEED=0 lets libFuzzer pick one, for longer campaigns.
+# A fixed seed, so that runs differ less; FUZZ_SEED=0 lets libFuzzer pick
+# one, for longer campaigns. A finding is kept for replay either way.
 seed=${FUZZ_SEED:-1}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -37,8 +37,7 @@ for f in "$root"/tests/golden/cases/*/args; do
   { printf "\\$(printf %03o $((n % 8)))\\000"; head -n 1 "$f"; } > "$work/fuzz_text/name$n"
 done
 
-# Each target runs a fixed count of inputs (within the time at most), so
-# that with the seed the same inputs run wherever the step runs.
+# Each target runs a fixed count of inputs, within the time at most.
 run() {
   local target=$1 runs=$2
   shift 2

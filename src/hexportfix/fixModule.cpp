@@ -390,10 +390,20 @@ textEdit changedRun(std::string_view from, std::string_view to) {
 
 }  // namespace
 
+// Whether a warning that the round left has a fix: the fixes it made may
+// have cleared the way for it (a mark taken off the line after a split
+// head, say), as a second run would find.
+bool fixableLeft(const fixOutcome& o) {
+  for (const fixReport& r : o.report)
+    if (!r.fixed && r.kind->fix) return true;
+  return false;
+}
+
 fixOutcome fixModule(const std::string& name, const textLines& lines) {
   bool letGo = false;
   fixOutcome first = fixRound(name, lines, letGo);
-  if (first.failed || !letGo || !changesText(lines.text(), first)) return first;
+  if (first.failed || (!letGo && !fixableLeft(first)) || !changesText(lines.text(), first))
+    return first;
   std::vector<fixReport> notes = notesOf(first);
   std::string now = fixedText(lines.text(), first);
   fixOutcome last = first;

@@ -96,6 +96,19 @@ TEST(fixModule, leavesPreprocessorLines) {
   EXPECT_EQ(fixedText(text, o), text);
 }
 
+// A fix can clear the way for one that was refused: the mark taken off
+// "EXPORT ::" lets the split head above it be joined, in the same run, so
+// that a second run changes nothing (a finding of fuzz_fix).
+TEST(fixModule, fixesWhatAFixClearedTheWayFor) {
+  std::string text = "EXPORT i\nEXPORT ::\n+=";
+  textLines lines(text);
+  fixOutcome once = fixModule("m.c", lines);
+  ASSERT_FALSE(once.failed);
+  std::string fixed = fixedText(text, once);
+  textLines fixedLines(fixed);
+  EXPECT_FALSE(changesText(fixed, fixModule("m.c", fixedLines))) << fixed;
+}
+
 // A backslash before a cut would make the line continue on the next one,
 // blanks after it or not (a finding of fuzz_fix): the fix is not made.
 TEST(fixModule, neverCutsAfterABackslash) {
