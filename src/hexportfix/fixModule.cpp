@@ -145,15 +145,24 @@ bool endsInLiteral(std::string_view line) {
          std::count(code.begin(), code.end(), '\'') % 2 != 0;
 }
 
-// Lines a fix does not touch: a preprocessor line, whose bytes are the
+// Lines a fix does not touch: one that continues or is continued, a
+// preprocessor line, whose bytes are the
 // directive's whatever the check read as code; one that ends inside a
 // literal; or one that holds a 0x1A byte, which the check never sees, so
 // that no fix knows where it must stay among the bytes it moves.
+// Whether a line ends in a backslash, blanks after it or not: compilers
+// go on with the next line, so the two are one.
+bool continues(std::string_view line) {
+  while (!line.empty() && (txt::isBlank(line.back()) || line.back() == '\r')) line.remove_suffix(1);
+  return !line.empty() && line.back() == '\\';
+}
+
 bool touchesUnsureLine(const textLines& lines, const std::vector<textEdit>& edits) {
   for (const textEdit& e : edits)
     for (unsigned long n = lines.lineOf(e.from); n <= lines.lineOf(e.to); ++n) {
       std::string_view line = lines.content(n);
-      if (txt::startsWith(txt::skipBlanks(line), "#") ||
+      if (continues(line) || (n > 1 && continues(lines.content(n - 1))) ||
+          txt::startsWith(txt::skipBlanks(line), "#") ||
           line.find('\x1a') != std::string_view::npos || endsInLiteral(line))
         return true;
     }

@@ -112,7 +112,7 @@ TEST(fixModule, fixesWhatAFixClearedTheWayFor) {
 // A backslash before a cut would make the line continue on the next one,
 // blanks after it or not (a finding of fuzz_fix): the fix is not made.
 TEST(fixModule, neverCutsAfterABackslash) {
-  for (std::string text : {"EXPORT int f(void) \\{\n", "EXPORT int f(void) \\ {\n"}) {
+  for (std::string text : {"EXPORT int f(void) \\{\n", "EXPORT int f(void) \\ {\n", "//\\\n=//"}) {
     textLines lines(text);
     fixOutcome o = fixModule("m.c", lines);
     ASSERT_FALSE(o.failed);
