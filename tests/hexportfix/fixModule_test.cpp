@@ -44,56 +44,50 @@ TEST(fixModule, keepsAnotherMarksLineApart) {
   EXPECT_FALSE(changesText(text, o));
 }
 
-// A 0x1A byte, which the check never sees, keeps its place: no fix
-// touches a line that holds one (the fuzzer found fixes that moved it).
-TEST(fixModule, leavesLinesHoldingA1A) {
-  for (std::string text : {"EXPORT\n\x1aint n;\n", "EXPORT /**/\x1a ;"}) {
-    textLines lines(text);
-    fixOutcome o = fixModule("m.c", lines);
-    ASSERT_FALSE(o.failed);
-    EXPECT_EQ(fixedText(text, o), text);
-  }
+// The fixed text of a module: fixModule must be able to check it.
+std::string fixedOf(const std::string& name, const std::string& text) {
+  textLines lines(text);
+  fixOutcome o = fixModule(name, lines);
+  EXPECT_FALSE(o.failed) << text;
+  return fixedText(text, o);
 }
 
-// A raw string's line breaks are its bytes: a head is never joined across
-// one (the fuzzer found a split head joined through an open raw string).
-TEST(fixModule, neverJoinsInsideARawString) {
-  std::string text = "EXPORT int\nlzo R\"x(a\nb)x\" (int x);\n";
-  textLines lines(text);
-  fixOutcome o = fixModule("m.cpp", lines);
-  ASSERT_FALSE(o.failed);
-  EXPECT_EQ(fixedText(text, o), text);
+// Where the check reads a line otherwise than a compiler does, no fix
+// touches it. Each row was a finding of fuzz_fix.
+TEST(fixModule, leavesLinesTheCheckMisreads) {
+  struct shape {
+    const char* name;
+    std::string text;
+  };
+  const shape shapes[] = {
+      // A 0x1A byte, which the check never sees, keeps its place.
+      {"m.c", "EXPORT\n\x1aint n;\n"},
+      {"m.c", "EXPORT /**/\x1a ;"},
+      // A raw string's line breaks are its bytes: no head is joined across one.
+      {"m.cpp", "EXPORT int\nlzo R\"x(a\nb)x\" (int x);\n"},
+      // A preprocessor line's bytes are the directive's ("{" out of "#){").
+      {"m.c", "EXPORT (\n#){"},
+      // A backslash before a cut makes the line continue on the next one,
+      // blanks after it or not; and a continued line is one with the next.
+      {"m.c", "EXPORT int f(void) \\{\n"},
+      {"m.c", "EXPORT int f(void) \\ {\n"},
+      {"m.c", "//\\\n=//"},
+      // A literal the line's end leaves open is not closed there for a
+      // compiler: no join, no comment moved to that end.
+      {"m.c", "EXPORT \"\n\";\";"},
+      {"m.c", "EXPORT /*x*/ int y = \"a;\n"},
+  };
+  for (const shape& s : shapes) EXPECT_EQ(fixedOf(s.name, s.text), s.text);
 }
 
-// Inside a raw string every byte is the string's, though the check reads a
-// marked line there as a piece: no fix touches such a line.
-TEST(fixModule, leavesLinesInsideARawString) {
-  std::string text = "auto s = R\"(\nEXPORT /*x*/ int y;\n)\";\nEXPORT /*x*/ int z;\n";
-  textLines lines(text);
-  fixOutcome o = fixModule("m.cpp", lines);
-  ASSERT_FALSE(o.failed);
-  EXPECT_EQ(fixedText(text, o), "auto s = R\"(\nEXPORT /*x*/ int y;\n)\";\nEXPORT int z; /*x*/\n");
-}
-
-// The same inside a block comment that an earlier line opened: moving the
-// comment of "EXPORT /*x*/ int y;" there would put "int y;" inside it (a
-// finding of fuzz_fix).
-TEST(fixModule, leavesLinesInsideABlockComment) {
-  std::string text = "/* open\nEXPORT /*x*/ int y;\nEXPORT /*x*/ int z;\n";
-  textLines lines(text);
-  fixOutcome o = fixModule("m.c", lines);
-  ASSERT_FALSE(o.failed);
-  EXPECT_EQ(fixedText(text, o), "/* open\nEXPORT /*x*/ int y;\nEXPORT int z; /*x*/\n");
-}
-
-// A preprocessor line's bytes are the directive's: no fix moves any of
-// them (a finding of fuzz_fix moved a "{" out of "#){").
-TEST(fixModule, leavesPreprocessorLines) {
-  std::string text = "EXPORT (\n#){";
-  textLines lines(text);
-  fixOutcome o = fixModule("m.c", lines);
-  ASSERT_FALSE(o.failed);
-  EXPECT_EQ(fixedText(text, o), text);
+// Inside a raw string or a block comment that an earlier line opened,
+// every byte is the string's or the comment's, though the check reads a
+// marked line there as a piece: only the piece outside is fixed.
+TEST(fixModule, fixesOnlyOutsideStringsAndComments) {
+  EXPECT_EQ(fixedOf("m.cpp", "auto s = R\"(\nEXPORT /*x*/ int y;\n)\";\nEXPORT /*x*/ int z;\n"),
+            "auto s = R\"(\nEXPORT /*x*/ int y;\n)\";\nEXPORT int z; /*x*/\n");
+  EXPECT_EQ(fixedOf("m.c", "/* open\nEXPORT /*x*/ int y;\nEXPORT /*x*/ int z;\n"),
+            "/* open\nEXPORT /*x*/ int y;\nEXPORT int z; /*x*/\n");
 }
 
 // A fix can clear the way for one that was refused: the mark taken off
@@ -107,29 +101,6 @@ TEST(fixModule, fixesWhatAFixClearedTheWayFor) {
   std::string fixed = fixedText(text, once);
   textLines fixedLines(fixed);
   EXPECT_FALSE(changesText(fixed, fixModule("m.c", fixedLines))) << fixed;
-}
-
-// A backslash before a cut would make the line continue on the next one,
-// blanks after it or not (a finding of fuzz_fix): the fix is not made.
-TEST(fixModule, neverCutsAfterABackslash) {
-  for (std::string text : {"EXPORT int f(void) \\{\n", "EXPORT int f(void) \\ {\n", "//\\\n=//"}) {
-    textLines lines(text);
-    fixOutcome o = fixModule("m.c", lines);
-    ASSERT_FALSE(o.failed);
-    EXPECT_EQ(fixedText(text, o), text);
-  }
-}
-
-// A literal that the line's end leaves open is not closed there for a
-// compiler: no line holding one is joined or given a comment at its end (a
-// finding of fuzz_fix).
-TEST(fixModule, leavesLinesEndingInALiteral) {
-  for (std::string text : {"EXPORT \"\n\";\";", "EXPORT /*x*/ int y = \"a;\n"}) {
-    textLines lines(text);
-    fixOutcome o = fixModule("m.c", lines);
-    ASSERT_FALSE(o.failed);
-    EXPECT_EQ(fixedText(text, o), text);
-  }
 }
 
 }  // namespace
