@@ -82,44 +82,94 @@ unsigned long fatalLine(const std::string& diagnostic) {
 // open. The check reads every piece as if it began in code, but there the
 // bytes are the comment's or the string's, and moving a comment's
 // delimiters or a line break would change where either ends. Found only in
-// a module that may hold one, line after line as far as asked.
+// a module that may hold one, as far into it as asked.
+//
+// A line changes the scanner's state only where it holds what opens or
+// closes one: in code a "/*" or a quote after R, in a comment a "*/", in a
+// raw string a quote. The scan leaps from one such place to the next and
+// shows the scanner only the lines that hold one, so that the lines
+// between, most of a module, cost no look of their own. Each run of lines
+// that some comment or raw string spans is kept as the byte range from its
+// first line's start to its last line's end.
 class nonCodeLines {
  public:
-  nonCodeLines(std::string_view text, const textLines& lines)
+  explicit nonCodeLines(std::string_view text)
       : text_(text),
-        lines_(lines),
-        may_(text.find("/*") != std::string_view::npos ||
-             text.find("R\"") != std::string_view::npos) {}
+        slashStar_(found(text.find("/*"))),
+        rawQuote_(found(text.find("R\""))),
+        may_(slashStar_ < text.size() || rawQuote_ < text.size()) {}
 
   bool touch(const std::vector<textEdit>& edits) {
     if (!may_) return false;
+    // The text's end is its last byte's line, as textLines has it.
+    size_t last = text_.size() - 1;
     for (const textEdit& e : edits)
-      for (unsigned long n = lines_.lineOf(e.from); n <= lines_.lineOf(e.to); ++n)
-        if (spanned(n)) return true;
+      if (spanned(std::min(e.from, last), std::min(e.to, last))) return true;
     return false;
   }
 
  private:
-  // Lines are taken in order from the text itself: asking the line table
-  // for each would cost more than the scan.
-  bool spanned(unsigned long n) {
-    while (spans_.size() < n && next_ < text_.size()) {
-      size_t lf = text_.find('\n', next_);
-      if (lf == std::string_view::npos) lf = text_.size();
-      bool before = scanner_.inNonCode();
-      scanner_.pass(text_.substr(next_, lf - next_));
-      spans_.push_back(before || scanner_.inNonCode());
-      next_ = lf + 1;
-    }
-    return n <= spans_.size() && spans_[n - 1];
+  struct span {
+    size_t from, to;  // the first line's start, the last line's end
+  };
+
+  // Whether a run of spanned lines shares a line with the bytes from..to;
+  // the run under way spans every line scanned from its start on.
+  bool spanned(size_t from, size_t to) {
+    scanThrough(to);
+    if (scanner_.inNonCode() && to >= open_) return true;
+    auto after = std::upper_bound(spans_.begin(), spans_.end(), to,
+                                  [](size_t at, const span& s) { return at < s.from; });
+    return after != spans_.begin() && std::prev(after)->to >= from;
+  }
+
+  // Scans on until the state at the end of the line that holds offset is
+  // known.
+  void scanThrough(size_t offset) {
+    while (next_ <= offset && next_ < text_.size()) scanLine(lineAt(changeFrom(next_)));
+  }
+
+  // The first place from `from` on where the state may change, or the
+  // text's end.
+  size_t changeFrom(size_t from) {
+    if (scanner_.inComment()) return found(text_.find("*/", from));
+    if (scanner_.inRawString()) return found(text_.find('"', from));
+    return std::min(cached(slashStar_, "/*", from), cached(rawQuote_, "R\"", from));
+  }
+  size_t found(size_t at) const { return at == std::string_view::npos ? text_.size() : at; }
+  size_t cached(size_t& at, std::string_view what, size_t from) {
+    if (at < from) at = found(text_.find(what, from));
+    return at;
+  }
+
+  // The bounds of the line that holds offset, which is at or past next_.
+  span lineAt(size_t offset) {
+    if (offset >= text_.size()) return {text_.size(), text_.size()};
+    size_t start = text_.rfind('\n', offset);
+    start = start == std::string_view::npos || start < next_ ? next_ : start + 1;
+    return {start, found(text_.find('\n', offset))};
+  }
+
+  // The lines before it are passed over as they are: inside a comment or a
+  // raw string they stay spanned, in code they are not.
+  void scanLine(span line) {
+    bool before = scanner_.inNonCode();
+    if (line.from < text_.size()) scanner_.pass(text_.substr(line.from, line.to - line.from));
+    bool after = scanner_.inNonCode();
+    if (!before && after) open_ = line.from;
+    if (before && (!after || line.from >= text_.size())) spans_.push_back({open_, line.to});
+    next_ = line.to + 1;
   }
 
   std::string_view text_;
-  const textLines& lines_;
+  // The next "/*" and the next quote after R from where the scan stands,
+  // or the text's end; with none at all no line is spanned.
+  size_t slashStar_, rawQuote_;
   bool may_;
   codeScanner scanner_;
-  size_t next_ = 0;
-  std::vector<bool> spans_;
+  size_t next_ = 0;  // where the next line to scan starts
+  size_t open_ = 0;  // where the run of spanned lines under way began
+  std::vector<span> spans_;
 };
 
 // Whether an edit begins right after a backslash, blanks between: the cut
@@ -174,7 +224,7 @@ bool touchesUnsureLine(const textLines& lines, const std::vector<textEdit>& edit
 std::vector<textEdit> editsOf(std::string_view text, const textLines& lines,
                               const std::vector<warningRecord>& records, bool& letGo) {
   std::vector<textEdit> all;
-  nonCodeLines nonCode(text, lines);
+  nonCodeLines nonCode(text);
   for (size_t i = 0; i < records.size(); ++i) {
     const warningRecord& w = records[i];
     if (!w.kind->fix || !w.line) continue;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "source/textLines.h"
 
@@ -88,6 +89,24 @@ TEST(fixModule, fixesOnlyOutsideStringsAndComments) {
             "auto s = R\"(\nEXPORT /*x*/ int y;\n)\";\nEXPORT int z; /*x*/\n");
   EXPECT_EQ(fixedOf("m.c", "/* open\nEXPORT /*x*/ int y;\nEXPORT /*x*/ int z;\n"),
             "/* open\nEXPORT /*x*/ int y;\nEXPORT int z; /*x*/\n");
+}
+
+// Where comments and strings stand is found for the whole module, lines
+// far apart included: a "/*" in a literal or after "//" opens nothing, and
+// a line that closes one comment and opens another stays inside.
+TEST(fixModule, findsCommentsAndStringsAcrossTheModule) {
+  const std::string far(40, '\n');
+  const std::pair<std::string, std::string> cases[] = {
+      {"char *s = \"/*\";\nEXPORT /*x*/ int z;\n", "char *s = \"/*\";\nEXPORT int z; /*x*/\n"},
+      {"// a /* b\nEXPORT /*x*/ int z;\n", "// a /* b\nEXPORT int z; /*x*/\n"},
+      {"/* a */ /* b\nEXPORT /*x*/ int y;\n*/ /* c\n*/\nEXPORT /*x*/ int z;\n",
+       "/* a */ /* b\nEXPORT /*x*/ int y;\n*/ /* c\n*/\nEXPORT int z; /*x*/\n"},
+      {"EXPORT /*x*/ int y; /* open\n*/\nEXPORT /*x*/ int z;",
+       "EXPORT /*x*/ int y; /* open\n*/\nEXPORT int z; /*x*/"},
+      {"/* a" + far + "EXPORT /*x*/ int y;\n*/" + far + "EXPORT /*x*/ int z;\n",
+       "/* a" + far + "EXPORT /*x*/ int y;\n*/" + far + "EXPORT int z; /*x*/\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fixedOf("m.c", c.first), c.second);
 }
 
 // A fix can clear the way for one that was refused: the mark taken off
