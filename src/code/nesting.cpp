@@ -126,29 +126,6 @@ bool mayBeHead(std::string_view code) {
   return code.find("namespace") != npos || code.find("extern") != npos;
 }
 
-// The bytes that may change the nesting or hide a brace, and the first
-// bytes of namespace and extern.
-struct quietTable {
-  bool loud[256] = {};
-  constexpr quietTable() {
-    for (unsigned char c : {'{', '}', '/', '"', '\'', '#', '\\', 'n', 'e'}) loud[c] = true;
-  }
-};
-constexpr quietTable quiet;
-
-// A line that changes nothing of the nesting, seen at once: no such byte,
-// or an n or e that begins neither word. Most lines of a piece are such.
-bool quietLine(std::string_view line) {
-  for (size_t i = 0; i < line.size(); ++i) {
-    if (!quiet.loud[static_cast<unsigned char>(line[i])]) continue;
-    char c = line[i];
-    if (c == 'n' && line.substr(i, 9) != "namespace") continue;
-    if (c == 'e' && line.substr(i, 6) != "extern") continue;
-    return false;
-  }
-  return true;
-}
-
 bool directiveLine(std::string_view line) {
   std::string_view start = txt::skipBlanks(line);
   return !start.empty() && start[0] == '#';
@@ -167,7 +144,7 @@ std::string openingLine(const nestLevel& level) {
 nestingReader::nestingReader(bool linkage) : frames_(1), linkage_(linkage) {}
 
 void nestingReader::follow(std::string_view line, unsigned long number) {
-  if (!continues_ && pending_.empty() && !scanner_.inNonCode() && quietLine(line)) return;
+  if (!continues_ && pending_.empty() && !scanner_.inNonCode() && takePlain(line)) return;
   bool directive = continues_ || (!scanner_.inNonCode() && directiveLine(line));
   std::string_view code = scanner_.scan(line).code;
   if (directive) {
@@ -175,6 +152,16 @@ void nestingReader::follow(std::string_view line, unsigned long number) {
     return;
   }
   followCode(code, line, number);
+}
+
+// Most lines of a piece hold nothing of the nesting but braces that
+// open and close no namespace: those are counted at once.
+bool nestingReader::takePlain(std::string_view line) {
+  plainLine facts = readPlainLine(line);
+  long& plain = frames_.back().plain;
+  if (!facts.plain || facts.closes > plain) return false;
+  plain += facts.opens - facts.closes;
+  return true;
 }
 
 void nestingReader::followCode(std::string_view code, std::string_view text, unsigned long number) {
@@ -263,7 +250,11 @@ braceBudget& nestingReader::budget() {
   return budget_;
 }
 
-void nestingReader::passed() { frames_.back().plain = budget_.plain; }
+// The lines passed over may have opened or closed a block comment.
+void nestingReader::passed() {
+  frames_.back().plain = budget_.plain;
+  if (budget_.mode != nestMode::rawString) scanner_.restart(budget_.mode == nestMode::comment);
+}
 
 nestFault nestingReader::openAtEnd() const {
   return frames_.size() > 1 ? frames_[1].opened : nestFault{};

@@ -7,6 +7,7 @@
 #include "host/hostFile.h"
 #include "host/systemError.h"
 #include "source/lineScan.h"
+#include "source/quietScan.h"
 #include "source/text.h"
 #include "streams/byteInput.h"
 
