@@ -66,18 +66,19 @@ struct sse2 {
       m |= bits16(_mm_and_si128(equal16(at16(p, i), a), equal16(at16(p + 1, i), b)), i);
     return m;
   }
-  // The bytes that change how the next ones read in code: the quotes,
-  // "/" and "#".
-  static mask codeEvents(const char* p) {
+  // The bytes that change how the next ones read in code, the quotes,
+  // "/" and "#", and the braces.
+  static mask codeMarks(const char* p) {
     mask m = 0;
     for (int i = 0; i < 4; ++i) {
       __m128i v = at16(p, i);
       __m128i marks = _mm_or_si128(_mm_or_si128(equal16(v, '"'), equal16(v, '\'')),
                                    _mm_or_si128(equal16(v, '/'), equal16(v, '#')));
-      m |= bits16(marks, i);
+      m |= bits16(_mm_or_si128(marks, _mm_or_si128(equal16(v, '{'), equal16(v, '}'))), i);
     }
     return m;
   }
+  static mask braces(const char* p) { return either(p, '{', '}'); }
   // "na" as in namespace, "x" as in extern (reading one byte past the
   // chunk).
   static mask headWords(const char* p) {
@@ -141,19 +142,26 @@ struct avx2 {
       m |= bits32(_mm256_and_si256(equal32(at32(p, i), a), equal32(at32(p + 1, i), b)), i);
     return m;
   }
-  // The quotes, "/" and "#" at once: their low halves differ, so a table
-  // indexed by a byte's low half gives back the byte itself only for
-  // them (a byte from 0x80 up looks up 0).
-  HEXPORT_AVX2 static mask codeEvents(const char* p) {
-    const __m256i own =
-        _mm256_setr_epi8(1, 2, '"', '#', 5, 6, 7, '\'', 9, 10, 11, 12, 13, 14, 15, '/', 1, 2, '"',
-                         '#', 5, 6, 7, '\'', 9, 10, 11, 12, 13, 14, 15, '/');
+  // The bytes of a set whose low halves all differ, at once: a table
+  // indexed by a byte's low half gives back the byte itself only for them
+  // (a byte from 0x80 up looks up 0, and the table's other entries differ
+  // from their index).
+  HEXPORT_AVX2 static mask inSet(const char* p, __m256i own) {
     mask m = 0;
     for (int i = 0; i < 2; ++i) {
       __m256i v = at32(p, i);
       m |= bits32(_mm256_cmpeq_epi8(_mm256_shuffle_epi8(own, v), v), i);
     }
     return m;
+  }
+  HEXPORT_AVX2 static mask codeMarks(const char* p) {
+    return inSet(
+        p, _mm256_setr_epi8(1, 2, '"', '#', 5, 6, 7, '\'', 9, 10, 11, '{', 13, '}', 15, '/', 1, 2,
+                            '"', '#', 5, 6, 7, '\'', 9, 10, 11, '{', 13, '}', 15, '/'));
+  }
+  HEXPORT_AVX2 static mask braces(const char* p) {
+    return inSet(p, _mm256_setr_epi8(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, '{', 13, '}', 15, 0, 1, 2,
+                                     3, 4, 5, 6, 7, 8, 9, 10, 11, '{', 13, '}', 15, 0));
   }
   HEXPORT_AVX2 static mask headWords(const char* p) {
     mask m = 0;
@@ -181,7 +189,10 @@ struct portable {
   }
   static mask equal(const char* p, char c) { return either(p, c, c); }
   static mask pair(const char* p, char a, char b) { return equal(p, a) & equal(p + 1, b); }
-  static mask codeEvents(const char* p) { return either(p, '"', '\'') | either(p, '/', '#'); }
+  static mask codeMarks(const char* p) {
+    return either(p, '"', '\'') | either(p, '/', '#') | either(p, '{', '}');
+  }
+  static mask braces(const char* p) { return either(p, '{', '}'); }
   static mask headWords(const char* p) { return pair(p, 'n', 'a') | equal(p, 'x'); }
   static unsigned long count(mask m) { return static_cast<unsigned long>(__builtin_popcountll(m)); }
 };

@@ -14,7 +14,8 @@ enum class reading : unsigned char { code, lineComment, blockComment, string, ch
 // Where the reading stands between two chunks.
 struct readingCarry {
   reading as = reading::code;
-  int skip = 0;  // bytes of the next chunk that an escape or a "*/" already took
+  int skip = 0;          // bytes of the next chunk that a "//", "/*" or "*/" already took
+  bool escaped = false;  // inside a literal, the next chunk's first byte is escaped
 };
 
 // What the bytes of a chunk were read as.
@@ -30,6 +31,50 @@ mask span(int from, int to) {
   mask upper = to >= 64 ? ~mask(0) : below(to);
   return from >= 64 ? 0 : upper & ~below(from);
 }
+
+// The bytes that a backslash escapes, the first one's by carry: a
+// backslash escaped itself escapes nothing. Sets carry for the next chunk.
+mask escapedBy(mask backslashes, bool& carry) {
+  mask escaped = carry;
+  carry = false;
+  for (mask b = backslashes & ~escaped; b; b &= b - 1) {
+    int i = lowest(b);
+    if ((escaped >> i) & 1) continue;
+    if (i == 63) carry = true;
+    else escaped |= mask(2) << i;
+  }
+  return escaped;
+}
+
+// The chunk's bytes where comments and literals end, each worked out when
+// first needed.
+template <typename simd>
+class regionEnds {
+ public:
+  regionEnds(const char* p, mask feeds, bool escapeCarry)
+      : p_(p), feeds_(feeds), escapeCarry_(escapeCarry) {}
+
+  mask feeds() const { return feeds_; }
+  mask commentEnds() {
+    if (!haveStars_) stars_ = simd::pair(p_, '*', '/'), haveStars_ = true;
+    return stars_;
+  }
+  // The quotes no backslash escapes.
+  mask quotes(char quote) {
+    if (!haveEscapes_)
+      escaped_ = escapedBy(simd::equal(p_, '\\'), escapeCarry_), haveEscapes_ = true;
+    return simd::equal(p_, quote) & ~escaped_;
+  }
+  // Whether a literal open at the chunk's end has its next byte escaped.
+  bool escapeCarry() const { return haveEscapes_ && escapeCarry_; }
+
+ private:
+  const char* p_;
+  mask feeds_;
+  bool escapeCarry_;
+  bool haveStars_ = false, haveEscapes_ = false;
+  mask stars_ = 0, escaped_ = 0;
+};
 
 // Whether the "#" at i has only blanks before it on its line.
 bool directiveAt(const char* block, size_t from, size_t i) {
@@ -57,65 +102,53 @@ int codeEvent(const char* block, size_t from, size_t base, int e, reading& as) {
   return e + 1;
 }
 
-int pastLineComment(mask feeds, int at, reading& as) {
-  mask ahead = feeds & ~below(at);
-  if (!ahead) return 64;
-  as = reading::code;
-  return lowest(ahead) + 1;
-}
-
-// A literal ends at its closing quote or with its line; an escape takes
-// the next byte, unless that is the line feed.
+// From `at` inside a comment or a literal to just past its end, or to 64
+// and beyond when it runs on into the next chunk. A literal ends at its
+// closing quote or with its line; a block comment past a "*/" whose star
+// is not the opening one's.
 template <typename simd>
-int pastLiteral(const char* p, mask feeds, int at, reading& as) {
-  char quote = as == reading::string ? '"' : '\'';
-  mask ahead = (simd::equal(p, quote) | simd::equal(p, '\\') | feeds) & ~below(at);
-  if (!ahead) return 64;
-  int e = lowest(ahead);
-  if (p[e] == '\\') return p[e + 1] == '\n' ? e + 1 : e + 2;
-  as = reading::code;
-  return e + 1;
-}
-
-// A block comment ends past a "*/" whose star is not the opening one's.
-template <typename simd>
-int pastBlockComment(const char* p, int at, reading& as, chunkReading& r) {
-  mask ahead = simd::pair(p, '*', '/') & ~below(at);
-  int e = ahead ? lowest(ahead) + 2 : 64;
-  r.comment |= span(at, e);
+int pastRegion(regionEnds<simd>& ends, int at, reading& as, chunkReading& r) {
+  mask ahead;
+  if (as == reading::lineComment) ahead = ends.feeds();
+  else if (as == reading::blockComment) ahead = ends.commentEnds();
+  else ahead = ends.quotes(as == reading::string ? '"' : '\'') | ends.feeds();
+  ahead &= at >= 64 ? 0 : ~below(at);
+  int end = !ahead ? 64 : lowest(ahead) + (as == reading::blockComment ? 2 : 1);
+  if (as == reading::blockComment) r.comment |= span(at, end);
   if (ahead) as = reading::code;
-  return e;
+  return end;
 }
 
 // Reads the chunk at base from where carry stands, up to the first byte
 // whose line the nesting reader must see. Reads two bytes past the chunk.
 template <typename simd>
-chunkReading readChunk(const char* block, size_t from, size_t base, mask feeds,
+chunkReading readChunk(const char* block, size_t from, size_t base, mask feeds, mask events,
                        readingCarry& carry) {
   const char* p = block + base;
   chunkReading r;
-  mask events = simd::codeEvents(p);
   int at = carry.skip;
+  if (carry.as == reading::code && !(events & ~below(at))) {
+    r.code = span(at, 64);
+    carry.skip = 0;
+    return r;
+  }
+  regionEnds<simd> ends(p, feeds, carry.escaped);
+  if (carry.as != reading::code) at = pastRegion(ends, at, carry.as, r);
   while (at < 64) {
-    if (carry.as == reading::code) {
-      mask ahead = events & ~below(at);
-      int e = ahead ? lowest(ahead) : 64;
-      r.code |= span(at, e);
-      if (e == 64) break;
-      at = codeEvent(block, from, base, e, carry.as);
-      if (at < 0) {
-        r.stop = e;
-        return r;
-      }
-    } else if (carry.as == reading::blockComment) {
-      at = pastBlockComment<simd>(p, at, carry.as, r);
-    } else if (carry.as == reading::lineComment) {
-      at = pastLineComment(feeds, at, carry.as);
-    } else {
-      at = pastLiteral<simd>(p, feeds, at, carry.as);
+    mask ahead = events & ~below(at);
+    int e = ahead ? lowest(ahead) : 64;
+    r.code |= span(at, e);
+    if (e == 64) break;
+    at = codeEvent(block, from, base, e, carry.as);
+    if (at < 0) {
+      r.stop = e;
+      return r;
     }
+    if (carry.as != reading::code) at = pastRegion(ends, at, carry.as, r);
   }
   carry.skip = at > 64 ? at - 64 : 0;
+  carry.escaped =
+      ends.escapeCarry() && (carry.as == reading::string || carry.as == reading::character);
   return r;
 }
 
@@ -171,9 +204,15 @@ class quietPass {
         size_t start = lineStart();
         if (base + (feeds ? lowest(feeds) + 1 : chunk) - start > limit_) return stopped(start);
       }
-      chunkReading r = readChunk<simd>(block_, from_, base, feeds, carry_);
-      mask opens = simd::equal(block_ + base, '{') & r.code;
-      mask closes = simd::equal(block_ + base, '}') & r.code;
+      const char* p = block_ + base;
+      mask marks = simd::codeMarks(p);
+      mask braces = marks ? simd::braces(p) : 0;
+      chunkReading r = readChunk<simd>(block_, from_, base, feeds, marks & ~braces, carry_);
+      mask opens = 0, closes = 0;
+      if (braces & r.code) {
+        opens = simd::equal(p, '{') & r.code;
+        closes = braces & r.code & ~opens;
+      }
       int at = std::min(r.stop, firstOverdraw(opens, closes));
       mask heads = simd::headWords(block_ + base) & r.code;
       if (heads) at = std::min(at, firstHead(block_, base, end_, heads));
@@ -190,6 +229,7 @@ class quietPass {
   size_t lineStart() const { return lastFeeds_ ? lastBase_ + highest(lastFeeds_) + 1 : from_; }
 
   int firstOverdraw(mask opens, mask closes) const {
+    if (!closes) return closeUnderWay_ > budget_.plain ? 0 : 64;
     if (closeUnderWay_ > budget_.plain) return 0;
     if (closeUnderWay_ + countOf(closes) <= budget_.plain) return 64;
     return firstOverdrawn(opens, closes, budget_.plain + openUnderWay_ - closeUnderWay_);
@@ -201,8 +241,8 @@ class quietPass {
 
   // The lines of the chunk before `ended` are done: their braces count.
   void takeLines(mask ended, mask opens, mask closes) {
-    budget_.plain +=
-        openUnderWay_ - closeUnderWay_ + countOf(opens & ended) - countOf(closes & ended);
+    budget_.plain += openUnderWay_ - closeUnderWay_;
+    if (opens | closes) budget_.plain += countOf(opens & ended) - countOf(closes & ended);
   }
 
   void takeChunk(size_t base, mask feeds, mask opens, mask closes, const chunkReading& r) {
@@ -270,12 +310,17 @@ template <typename simd>
 plainLine readShortLine(const char* p, size_t n) {
   mask line = n >= chunk ? ~mask(0) : below(static_cast<int>(n));
   plainLine facts;
-  if (simd::codeEvents(p) & line) return facts;
+  mask marks = simd::codeMarks(p) & line;
+  mask braces = marks ? simd::braces(p) & line : 0;
+  if (marks & ~braces) return facts;
   mask heads = simd::headWords(p) & line;
   if (heads && firstHead(p, 0, n, heads) < 64) return facts;
   facts.plain = true;
-  facts.opens = countOf(simd::equal(p, '{') & line);
-  facts.closes = countOf(simd::equal(p, '}') & line);
+  if (braces) {
+    mask opens = simd::equal(p, '{') & braces;
+    facts.opens = countOf(opens);
+    facts.closes = countOf(braces & ~opens);
+  }
   return facts;
 }
 
