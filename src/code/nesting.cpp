@@ -144,7 +144,7 @@ std::string openingLine(const nestLevel& level) {
 nestingReader::nestingReader(bool linkage) : frames_(1), linkage_(linkage) {}
 
 void nestingReader::follow(std::string_view line, unsigned long number) {
-  if (!continues_ && pending_.empty() && !scanner_.inNonCode() && takePlain(line)) return;
+  if (!continues_ && pending_.empty() && !scanner_.inRawString() && takePlain(line)) return;
   bool directive = continues_ || (!scanner_.inNonCode() && directiveLine(line));
   std::string_view code = scanner_.scan(line).code;
   if (directive) {
@@ -157,10 +157,11 @@ void nestingReader::follow(std::string_view line, unsigned long number) {
 // Most lines of a piece hold nothing of the nesting but braces that
 // open and close no namespace: those are counted at once.
 bool nestingReader::takePlain(std::string_view line) {
-  plainLine facts = readPlainLine(line);
+  plainLine facts = readPlainLine(line, scanner_.inComment());
   long& plain = frames_.back().plain;
   if (!facts.plain || facts.closes > plain) return false;
   plain += facts.opens - facts.closes;
+  scanner_.restart(facts.endsInComment);
   return true;
 }
 

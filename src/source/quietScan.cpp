@@ -305,17 +305,23 @@ HEXPORT_AVX2 __attribute__((flatten)) scanResult passQuietAvx2(const char* block
 }
 #endif
 
-// A line of at most 64 bytes at p, read with blanks after it.
+// A line of at most 64 bytes at p, read with blanks after it, from inside
+// a block comment or not.
 template <typename simd>
-plainLine readShortLine(const char* p, size_t n) {
+plainLine readShortLine(const char* p, size_t n, bool inComment) {
   mask line = n >= chunk ? ~mask(0) : below(static_cast<int>(n));
-  plainLine facts;
+  readingCarry carry;
+  carry.as = inComment ? reading::blockComment : reading::code;
   mask marks = simd::codeMarks(p) & line;
   mask braces = marks ? simd::braces(p) & line : 0;
-  if (marks & ~braces) return facts;
-  mask heads = simd::headWords(p) & line;
+  chunkReading r = readChunk<simd>(p, 0, 0, 0, marks & ~braces, carry);
+  plainLine facts;
+  if (r.stop < 64) return facts;
+  mask heads = simd::headWords(p) & line & r.code;
   if (heads && firstHead(p, 0, n, heads) < 64) return facts;
   facts.plain = true;
+  facts.endsInComment = carry.as == reading::blockComment;
+  braces &= r.code;
   if (braces) {
     mask opens = simd::equal(p, '{') & braces;
     facts.opens = countOf(opens);
@@ -325,8 +331,9 @@ plainLine readShortLine(const char* p, size_t n) {
 }
 
 #if defined(HEXPORT_AVX2)
-HEXPORT_AVX2 __attribute__((flatten)) plainLine readShortLineAvx2(const char* p, size_t n) {
-  return readShortLine<avx2>(p, n);
+HEXPORT_AVX2 __attribute__((flatten)) plainLine readShortLineAvx2(const char* p, size_t n,
+                                                                  bool inComment) {
+  return readShortLine<avx2>(p, n, inComment);
 }
 #endif
 
@@ -345,20 +352,20 @@ plainLine readLongLine(std::string_view line) {
 
 }  // namespace
 
-plainLine readPlainLine(std::string_view line) {
-  if (line.size() > chunk) return readLongLine(line);
+plainLine readPlainLine(std::string_view line, bool inComment) {
+  if (line.size() > chunk) return inComment ? plainLine{} : readLongLine(line);
   // Read in one chunk, from a copy: the bytes after the line may not be
   // there to read.
   char window[2 * chunk];
   std::memset(window, ' ', sizeof window);
   if (!line.empty()) std::memcpy(window, line.data(), line.size());
 #if defined(HEXPORT_AVX2)
-  if (wideChunks()) return readShortLineAvx2(window, line.size());
+  if (wideChunks()) return readShortLineAvx2(window, line.size(), inComment);
 #endif
 #if defined(HEXPORT_SIMD)
-  return readShortLine<sse2>(window, line.size());
+  return readShortLine<sse2>(window, line.size(), inComment);
 #else
-  return readShortLine<portable>(window, line.size());
+  return readShortLine<portable>(window, line.size(), inComment);
 #endif
 }
 

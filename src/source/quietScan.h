@@ -30,11 +30,13 @@ struct braceBudget {
 scanResult passQuietLines(const char* block, size_t from, size_t end, std::string_view a,
                           std::string_view b, size_t limit, braceBudget& budget);
 
-// A line that starts in code, seen on its own: plain when it holds no
-// quote, "/", "#", "namespace" or "extern", so that its braces are all the
-// nesting can get from it.
+// A line seen on its own, read from inside a block comment or not: plain
+// when nothing on it but its braces in code can change the nesting (no
+// line the pass above would stop at). Then the braces, and whether a
+// block comment is open at its end.
 struct plainLine {
   bool plain = false;
   long opens = 0, closes = 0;
+  bool endsInComment = false;
 };
-plainLine readPlainLine(std::string_view line);
+plainLine readPlainLine(std::string_view line, bool inComment);
