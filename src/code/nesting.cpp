@@ -131,7 +131,11 @@ bool directiveLine(std::string_view line) {
   return !start.empty() && start[0] == '#';
 }
 
+bool everyLineScanned = false;
+
 }  // namespace
+
+void scanEveryLineFully(bool full) { everyLineScanned = full; }
 
 std::string openingLine(const nestLevel& level) {
   switch (level.kind) {
@@ -144,7 +148,9 @@ std::string openingLine(const nestLevel& level) {
 nestingReader::nestingReader(bool linkage) : frames_(1), linkage_(linkage) {}
 
 void nestingReader::follow(std::string_view line, unsigned long number) {
-  if (!continues_ && pending_.empty() && !scanner_.inRawString() && takePlain(line)) return;
+  if (!continues_ && pending_.empty() && !scanner_.inRawString() && !everyLineScanned &&
+      takePlain(line))
+    return;
   bool directive = continues_ || (!scanner_.inNonCode() && directiveLine(line));
   std::string_view code = scanner_.scan(line).code;
   if (directive) {

@@ -84,6 +84,10 @@ class nestingReader {
   nestFault stray_;
 };
 
+// Tests compare the quick look at plain lines (and the bulk pass) with the
+// full scan of every line.
+void scanEveryLineFully(bool full);
+
 // The header's own line that opens a level, and the one that closes it.
 std::string openingLine(const nestLevel& level);
 inline constexpr std::string_view closingLine = "}";

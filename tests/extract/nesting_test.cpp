@@ -107,6 +107,16 @@ const char* const tangled[] = {
     "/* a /* b */ int t;",
     "int o; /*/ opened",
     "int k; /* a comment that is opened here and runs on past the step",
+    "    x = L'{'; y = u8\"}\"; z = 0x1'0; w = a.b'{';",
+    "    s = \"an escaped \\\" { still\"; c = '\\\\'; { }",
+    "    t = \"open to the end {",
+    "int my_namespace_x = externals; // { namespace",
+    "    a = b / c; /* { */ d = e / f; {",
+    "  # define X {",
+    "x = y; # no directive {",
+    "/* a */ /* b { */ } /* c",
+    "/* c *//* d */ { /* e *// f {",
+    "extern \"C\" { int g; }",
     "",
 };
 
@@ -170,6 +180,7 @@ TEST(nesting, piecesCutByTheStep) {
       "}\n*/\n",
       "const char *r = R\"x(\n} namespace e {\n)x\";\n",
       "/* a comment that closes where the step cuts it */ int i;\n{\n}\n",
+      "    p = \"a\\\\\"; q = '\\\\'; r = \"\\\"{\"; // {\n{\n}\n",
   };
   // The bulk pass reads a chunk only when the text goes on past it.
   std::string filler;
