@@ -176,22 +176,29 @@ void nestingReader::followCode(std::string_view code, std::string_view text, uns
   for (size_t i = 0; i < code.size(); ++i) {
     char c = code[i];
     if (c != ';' && c != '{' && c != '}') continue;
-    if (c == '{') {
-      if (pending_.empty()) {
-        openBrace(code.substr(from, i - from), text.substr(from, i - from), number, i + 1);
-      } else {
-        pending_.append(code, from, i - from);
-        pendingText_.append(text, from, i - from);
-        openBrace(pending_, pendingText_, number, i + 1);
-      }
-    } else if (c == '}') {
-      closeBrace(number, i + 1);
-    }
+    if (c == '{')
+      openAfterHead(code.substr(from, i - from), text.substr(from, i - from), number, i + 1);
+    else if (c == '}') closeBrace(number, i + 1);
     pending_.clear();
     pendingText_.clear();
     from = i + 1;
   }
-  std::string_view tail = code.substr(from);
+  keepHead(code.substr(from), text.substr(from));
+}
+
+// A "{" whose head is what earlier lines left pending and the code before
+// it on this line.
+void nestingReader::openAfterHead(std::string_view code, std::string_view text,
+                                  unsigned long number, size_t column) {
+  if (pending_.empty()) return openBrace(code, text, number, column);
+  pending_.append(code.data(), code.size());
+  pendingText_.append(text.data(), text.size());
+  openBrace(pending_, pendingText_, number, column);
+}
+
+// The code after a line's last ";", "{" or "}" waits for the next lines'
+// "{" when it may begin a head.
+void nestingReader::keepHead(std::string_view tail, std::string_view text) {
   if (pending_.empty() && !mayBeHead(tail)) return;
   if (pending_.size() + tail.size() > headLimit) {
     pending_.clear();
@@ -200,7 +207,7 @@ void nestingReader::followCode(std::string_view code, std::string_view text, uns
   }
   pending_.append(tail.data(), tail.size());
   pending_ += ' ';
-  pendingText_.append(text.substr(from));
+  pendingText_.append(text.data(), text.size());
   pendingText_ += ' ';
 }
 

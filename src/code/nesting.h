@@ -66,6 +66,9 @@ class nestingReader {
   };
   bool takePlain(std::string_view line);
   void followCode(std::string_view code, std::string_view text, unsigned long number);
+  void openAfterHead(std::string_view code, std::string_view text, unsigned long number,
+                     size_t column);
+  void keepHead(std::string_view tail, std::string_view text);
   void openBrace(std::string_view head, std::string_view headText, unsigned long number,
                  size_t column);
   void closeBrace(unsigned long number, size_t column);

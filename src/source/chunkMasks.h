@@ -275,6 +275,13 @@ int firstLead(const char* block, size_t base, size_t end, size_t lineStart, mask
   return 64;
 }
 
+// Whether the line under way, begun at start, is longer than limit by the
+// first line feed of the chunk at base. Only a line begun more than limit
+// bytes before the chunk's end can be: the callers look only then.
+inline bool runsPastLimit(size_t base, mask feeds, size_t start, size_t limit) {
+  return base + (feeds ? lowest(feeds) + 1 : chunk) - start > limit;
+}
+
 // Whether the wide instructions are there and not turned off by a test.
 bool wideChunks();
 

@@ -6,6 +6,14 @@ namespace {
 
 using namespace chunks;
 
+// A stop at byte `at` of the chunk at base: the start of its line.
+template <typename simd>
+scanResult stopAt(size_t base, mask feeds, int at, size_t lineStart, unsigned long lines) {
+  mask startsBefore = feeds << 1 & upTo(at);
+  return {startsBefore ? base + highest(startsBefore) : lineStart,
+          lines + simd::count(feeds & below(at))};
+}
+
 template <typename simd, size_t n>
 scanResult pass(const char* block, size_t from, size_t end, const leadSet<n>& l, size_t limit) {
   unsigned long lines = 0;
@@ -18,19 +26,11 @@ scanResult pass(const char* block, size_t from, size_t end, const leadSet<n>& l,
   constexpr size_t beyond = n == 4 ? 2 : 0;
   for (size_t base = from; base + chunk + beyond < end; base += chunk) {
     mask feeds = simd::lineFeeds(block + base);
-    // Only a line that began more than `limit` bytes back can be too long.
-    if (base + chunk - lastBase > limit) {
-      size_t start = lineStart();
-      if (base + (feeds ? lowest(feeds) + 1 : chunk) - start > limit) return {start, lines};
-    }
+    if (base + chunk - lastBase > limit && runsPastLimit(base, feeds, lineStart(), limit))
+      return {lineStart(), lines};
     if (holdsAnyLead<simd>(block + base, l)) {
-      size_t start = lineStart();
-      int at = firstLead<simd>(block, base, end, start, feeds, l);
-      if (at < 64) {
-        mask startsBefore = feeds << 1 & upTo(at);
-        return {startsBefore ? base + highest(startsBefore) : start,
-                lines + simd::count(feeds & below(at))};
-      }
+      int at = firstLead<simd>(block, base, end, lineStart(), feeds, l);
+      if (at < 64) return stopAt<simd>(base, feeds, at, lineStart(), lines);
     }
     lines += simd::count(feeds);
     if (feeds) lastBase = base, lastFeeds = feeds;

@@ -200,10 +200,8 @@ class quietPass {
   scanResult run(std::string_view a, std::string_view b) {
     for (size_t base = from_; base + chunk + 2 <= end_; base += chunk) {
       mask feeds = simd::lineFeeds(block_ + base);
-      if (base + chunk - lastBase_ > limit_) {
-        size_t start = lineStart();
-        if (base + (feeds ? lowest(feeds) + 1 : chunk) - start > limit_) return stopped(start);
-      }
+      if (base + chunk - lastBase_ > limit_ && runsPastLimit(base, feeds, lineStart(), limit_))
+        return stopped(lineStart());
       const char* p = block_ + base;
       mask marks = simd::codeMarks(p);
       mask braces = marks ? simd::braces(p) : 0;
