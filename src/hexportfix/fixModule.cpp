@@ -9,6 +9,7 @@
 
 #include "code/codeScan.h"
 #include "run.h"
+#include "source/lineScan.h"
 #include "source/text.h"
 #include "source/textEdits.h"
 #include "source/textLines.h"
@@ -94,10 +95,7 @@ unsigned long fatalLine(const std::string& diagnostic) {
 class nonCodeLines {
  public:
   explicit nonCodeLines(std::string_view text)
-      : text_(text),
-        slashStar_(found(text.find("/*"))),
-        rawQuote_(found(text.find("R\""))),
-        may_(slashStar_ < text.size() || rawQuote_ < text.size()) {}
+      : text_(text), opening_(findEitherPair(text, 0, "/*", "R\"")), may_(opening_ < text.size()) {}
 
   bool touch(const std::vector<textEdit>& edits) {
     if (!may_) return false;
@@ -126,28 +124,45 @@ class nonCodeLines {
   // Scans on until the state at the end of the line that holds offset is
   // known.
   void scanThrough(size_t offset) {
-    while (next_ <= offset && next_ < text_.size()) scanLine(lineAt(changeFrom(next_)));
+    while (next_ <= offset && next_ < text_.size()) {
+      size_t at = changeFrom();
+      size_t end = found(text_.find('\n', at));
+      if (scanner_.inNonCode() || !closesItsComments(at, end)) scanLine({lineStart(at), end});
+      next_ = end + 1;
+    }
   }
 
-  // The first place from `from` on where the state may change, or the
+  // The first place from next_ on where the state may change, or the
   // text's end.
-  size_t changeFrom(size_t from) {
-    if (scanner_.inComment()) return found(text_.find("*/", from));
-    if (scanner_.inRawString()) return found(text_.find('"', from));
-    return std::min(cached(slashStar_, "/*", from), cached(rawQuote_, "R\"", from));
+  size_t changeFrom() {
+    if (scanner_.inComment()) return findEitherPair(text_, next_, "*/", "*/");
+    if (scanner_.inRawString()) return found(text_.find('"', next_));
+    if (opening_ < next_) opening_ = findEitherPair(text_, next_, "/*", "R\"");
+    return opening_;
   }
   size_t found(size_t at) const { return at == std::string_view::npos ? text_.size() : at; }
-  size_t cached(size_t& at, std::string_view what, size_t from) {
-    if (at < from) at = found(text_.find(what, from));
-    return at;
+
+  // The start of the line that holds offset, which is at or past next_.
+  size_t lineStart(size_t offset) const {
+    size_t start = std::min(offset, text_.size());
+    while (start > next_ && text_[start - 1] != '\n') --start;
+    return start;
   }
 
-  // The bounds of the line that holds offset, which is at or past next_.
-  span lineAt(size_t offset) {
-    if (offset >= text_.size()) return {text_.size(), text_.size()};
-    size_t start = text_.rfind('\n', offset);
-    start = start == std::string_view::npos || start < next_ ? next_ : start + 1;
-    return {start, found(text_.find('\n', offset))};
+  // In code, a line that holds no quote after R and whose last "/*" has a
+  // "*/" after it ends in code: whatever hides what on it, the last comment
+  // it opens is closed. Most lines with a comment are such, and need no
+  // scan. Nothing opens on the line before `at`, its first "/*" or quote
+  // after R; its "/" bytes are few.
+  bool closesItsComments(size_t at, size_t end) const {
+    std::string_view s = text_.substr(at, end - at);
+    if (s.substr(0, 2) != "/*" || s.find("R\"") != std::string_view::npos) return false;
+    size_t lastOpen = 0, lastClose = 0;  // where their "/" stands
+    for (size_t i = s.find('/', 1); i != std::string_view::npos; i = s.find('/', i + 1)) {
+      if (i + 1 < s.size() && s[i + 1] == '*') lastOpen = i;
+      if (s[i - 1] == '*') lastClose = i;
+    }
+    return lastClose >= lastOpen + 3;
   }
 
   // The lines before it are passed over as they are: inside a comment or a
@@ -158,13 +173,12 @@ class nonCodeLines {
     bool after = scanner_.inNonCode();
     if (!before && after) open_ = line.from;
     if (before && (!after || line.from >= text_.size())) spans_.push_back({open_, line.to});
-    next_ = line.to + 1;
   }
 
   std::string_view text_;
-  // The next "/*" and the next quote after R from where the scan stands,
-  // or the text's end; with none at all no line is spanned.
-  size_t slashStar_, rawQuote_;
+  // The next "/*" or quote after R from where the scan stands in code, or
+  // the text's end; with none at all no line is spanned.
+  size_t opening_;
   bool may_;
   codeScanner scanner_;
   size_t next_ = 0;  // where the next line to scan starts

@@ -38,7 +38,28 @@ scanResult pass(const char* block, size_t from, size_t end, const leadSet<n>& l,
   return {lineStart(), lines};
 }
 
+// A pair read one byte past the chunk: the chunks end where that byte
+// would lie past the text, and the bytes left are looked at one by one.
+template <typename simd>
+size_t eitherPair(std::string_view text, size_t from, std::string_view a, std::string_view b) {
+  const char* p = text.data();
+  size_t at = from;
+  for (; at + chunk < text.size(); at += chunk) {
+    mask m = simd::pair(p + at, a[0], a[1]) | simd::pair(p + at, b[0], b[1]);
+    if (m) return at + static_cast<size_t>(lowest(m));
+  }
+  for (; at + 1 < text.size(); ++at)
+    if ((p[at] == a[0] && p[at + 1] == a[1]) || (p[at] == b[0] && p[at + 1] == b[1])) return at;
+  return text.size();
+}
+
 #if defined(HEXPORT_AVX2)
+HEXPORT_AVX2 __attribute__((flatten)) size_t eitherPairAvx2(std::string_view text, size_t from,
+                                                            std::string_view a,
+                                                            std::string_view b) {
+  return eitherPair<avx2>(text, from, a, b);
+}
+
 template <size_t n>
 HEXPORT_AVX2 __attribute__((flatten)) scanResult passAvx2(const char* block, size_t from,
                                                           size_t end, const leadSet<n>& l,
@@ -86,4 +107,15 @@ scanResult passPlainLines(const char* block, size_t from, size_t end, std::strin
 scanResult passPlainLines(const char* block, size_t from, size_t end,
                           const std::string_view (&leads)[4], size_t limit) {
   return passLed(block, from, end, leadSet<4>{{leads[0], leads[1], leads[2], leads[3]}}, limit);
+}
+
+size_t findEitherPair(std::string_view text, size_t from, std::string_view a, std::string_view b) {
+#if defined(HEXPORT_AVX2)
+  if (wideChunks()) return eitherPairAvx2(text, from, a, b);
+#endif
+#if defined(HEXPORT_SIMD)
+  return eitherPair<sse2>(text, from, a, b);
+#else
+  return eitherPair<portable>(text, from, a, b);
+#endif
 }

@@ -23,6 +23,11 @@ scanResult passPlainLines(const char* block, size_t from, size_t end, std::strin
 scanResult passPlainLines(const char* block, size_t from, size_t end,
                           const std::string_view (&leads)[4], size_t limit);
 
+// Where the first byte pair a or b (two bytes each) starts at or after
+// from in text, or text.size(): a search for a rare pair whose first byte
+// is common, such as "/*", 64 bytes at a time.
+size_t findEitherPair(std::string_view text, size_t from, std::string_view a, std::string_view b);
+
 // Tests check the baseline instructions too, on processors that have wider
 // ones.
 void useBaselineScan(bool baseline);

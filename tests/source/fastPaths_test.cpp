@@ -5,6 +5,7 @@
 // rebuilt text of setFirstWord.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -313,6 +314,27 @@ TEST(lineReaderWords, setFirstWordJoinsWordsBySingleBlanks) {
         EXPECT_FALSE(f.in.nextLine());
         EXPECT_EQ(f.in.word(2), w.empty() ? "" : w[0]) << what << " / at end";
       }
+}
+
+// findEitherPair against find: pairs at every place of a chunk, across
+// chunk ends and at the text's very end, where a pair has no second byte.
+TEST(lineScan, findEitherPairFindsTheFirstPair) {
+  atEachWidth([](const std::string& width) {
+    for (size_t size : {0, 1, 2, 63, 64, 65, 127, 128, 129, 200})
+      for (size_t at = 0; at + 1 <= size; at += 7)
+        for (const char* pair : {"/*", "R\"", "/"}) {
+          std::string text(size, '/');
+          for (size_t i = 1; i < size; i += 2) text[i] = 'R';
+          text.replace(at, std::string(pair).size(), pair);
+          text.resize(size);
+          for (size_t from : {size_t(0), at / 2, at}) {
+            size_t a = text.find("/*", from), b = text.find("R\"", from);
+            size_t want = std::min(std::min(a, b), text.size());
+            EXPECT_EQ(findEitherPair(text, from, "/*", "R\""), want)
+                << width << "size " << size << ", pair at " << at << ", from " << from;
+          }
+        }
+  });
 }
 
 }  // namespace
