@@ -15,8 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "hexportfix/checkInParts.h"
 #include "hexportfix/fixModule.h"
+#include "source/textEdits.h"
 #include "source/textLines.h"
+#include "streams/byteInput.h"
+#include "warnings/warningKinds.h"
 
 namespace {
 
@@ -199,6 +203,28 @@ bool sameUpToFixes(const std::vector<token>& old, const std::vector<token>& fixe
   return i == old.size();
 }
 
+std::string shown(const checked& c) {
+  std::string s = c.fatal ? c.diagnostic + "\n" : "";
+  for (const warningRecord& w : c.records)
+    s += std::to_string(w.line) + ":" + std::to_string(w.column) + ":" + std::to_string(w.opened) +
+         " " + std::string(w.kind->name) + "\n";
+  return s;
+}
+
+// The check of the fixed text in parts, from the places where the check of
+// the module stood idle, must give what the check of the whole fixed text
+// gives.
+void checkInPartsAsWhole(const std::string& name, const textLines& lines,
+                         const std::vector<textEdit>& edits, const std::string& fixed) {
+  memoryInput in(lines.text());
+  checked first = checkWhole(name, in);
+  if (first.fatal) broken("a module that was fixed could not be checked");
+  editedLines after(lines, edits);
+  memoryInput again(fixed);
+  if (shown(checkEdited(name, lines, first, edits, after)) != shown(checkWhole(name, again)))
+    broken("the check in parts differs from the check of the whole");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -213,6 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (!changesText(text, once)) return 0;
   std::string fixed = fixedText(text, once);
+  checkInPartsAsWhole(name, lines, once.edits, fixed);
   if (!sameUpToFixes(tokenizer(text).tokens(), tokenizer(fixed).tokens()))
     broken("the fixed module's tokens differ from the module's");
   textLines fixedLines(fixed);

@@ -90,25 +90,42 @@ int complete(const runValues& vals, run& r, diagnostics& diag, bufferedOutput& s
   return diag.sourceFailed() || warningsFail ? 1 : status;
 }
 
+// Passes the warnings on once open: a check of a part of the module does
+// not repeat what the check gave as it began.
+struct gatedSink final : warningSink {
+  explicit gatedSink(warningSink* to, bool open) : to(to), open(open) {}
+  void warned(const warningRecord& w) override {
+    if (open) to->warned(w);
+  }
+  warningSink* to;
+  bool open;
+};
+
+// The leading comment is the whole module's first lines: a part that
+// begins later has none.
 int runSteps(const runValues& vals, run& r, diagnostics& diag, bufferedOutput& standardOutput,
-             const environment& env, warningSink* sink) {
+             const environment& env, warningSink* sink, const checkPart& part) {
+  gatedSink gate(sink, part.linesBefore == 0);
   std::unique_ptr<warningCheck> warnings;
-  if (sink) warnings.reset(new warningCheck(vals, *sink));
+  if (sink) warnings.reset(new warningCheck(vals, gate));
+  gate.open = true;
   writeBanner(vals, standardOutput, diag);
   writePrologue(vals, r.header);
-  bool handedOver = copyLeadingComment(r.in, r.header, warnings.get());
+  r.in.startAfter(part.linesBefore);
+  bool handedOver = part.linesBefore == 0 && copyLeadingComment(r.in, r.header, warnings.get());
   diag.setPhase(runPhase::extraction);
-  extractor(r.in, r.header, vals, warnings.get()).dispatch(handedOver);
-  if (warnings) warnings->inputEnded();
+  extractor extraction(r.in, r.header, vals, warnings.get());
+  bool stopped = extraction.dispatch(handedOver, part.places);
+  if (warnings && !stopped) warnings->inputEnded();
   return complete(vals, r, diag, standardOutput, env);
 }
 
 // A fatal error ends the run here: the header keeps what was written.
 int guardedRun(const runValues& vals, run& r, diagnostics& diag, bufferedOutput& standardOutput,
-               const environment& env, warningSink* sink) {
+               const environment& env, warningSink* sink, const checkPart& part = {}) {
   diag.countLinesWith(r.in.lineCounter());
   try {
-    return runSteps(vals, r, diag, standardOutput, env, sink);
+    return runSteps(vals, r, diag, standardOutput, env, sink, part);
   } catch (const runEnded& ended) {
     r.header.closeAfterFatal();
     standardOutput.flush();
@@ -141,12 +158,12 @@ int runHexport(const std::vector<std::string>& argv, runStreams io, const enviro
 // The header would go to standard output, which keeps nothing: no file is
 // written and no name is refused, and its lines are not even made.
 int checkModule(const std::string& srcname, byteInput& source, warningSink& sink,
-                byteOutput& standardError) {
+                byteOutput& standardError, checkPart part) {
   diagnostics diag("hexport", standardError);
   runValues vals = deriveRunValues({srcname, "-W"});
   vals.outfile = "-";
   discardOutput discarded;
   bufferedOutput standardOutput(discarded);
   run r(vals, "-", source, diag, standardOutput, discarded, "hexport", true);
-  return guardedRun(vals, r, diag, standardOutput, environment(), &sink);
+  return guardedRun(vals, r, diag, standardOutput, environment(), &sink, part);
 }

@@ -18,9 +18,10 @@ extractor::extractor(lineReader& in, headerWriter& header, const runValues& vals
   }
 }
 
-void extractor::dispatch(bool handedOver) {
+bool extractor::dispatch(bool handedOver, idlePlaces* places) {
   bool current = handedOver;
   for (;;) {
+    if (!current && places && idle() && places->stopsAt(in_.lineNumber())) return true;
     if (!current && !offerNext()) break;
     current = false;
     bool taken = false;
@@ -39,7 +40,12 @@ void extractor::dispatch(bool handedOver) {
     }
   }
   endNesting();
+  return false;
 }
+
+// Between pieces, with no nesting followed: what the module holds is all
+// in the lines still to come.
+bool extractor::idle() const { return !moduleNest_ && (!watch_ || watch_->idle()); }
 
 // Only a line whose word 1 is "#ifndef" or "EXPORT" can be accepted; the
 // others are dropped unseen, unless the watcher waits for them.

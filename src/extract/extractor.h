@@ -18,9 +18,9 @@ class extractor {
   // watch is null without -W.
   extractor(lineReader& in, headerWriter& header, const runValues& vals, pieceWatch* watch);
 
-  // Runs until end of input. With handedOver, the current line is the
-  // first one offered.
-  void dispatch(bool handedOver);
+  // Runs until end of input, or until places stops it (then it gives
+  // true). With handedOver, the current line is the first one offered.
+  bool dispatch(bool handedOver, idlePlaces* places = nullptr);
 
   void exportBlock();
   void exportLine();
@@ -28,6 +28,7 @@ class extractor {
 
  private:
   bool offerNext();
+  bool idle() const;
   pieceEnd exportDefinition();
   pieceEnd exportMarkerOnly();
   pieceEnd exportDeclaration();

@@ -52,7 +52,25 @@ class pieceWatch {
   // the handlers are offered it, and drops none unseen.
   virtual bool waitsForLines() const = 0;
   virtual void lineAfterPiece(const lineReader& in) = 0;
+  // Whether the watcher holds nothing of the lines so far, between pieces:
+  // a watcher made afresh would go on from the next line as this one does.
+  virtual bool idle() const { return false; }
 
  protected:
   ~pieceWatch() = default;
+};
+
+// Told by the dispatcher of each place between two lines where neither it
+// nor its watcher holds anything of the lines before (line: the last line
+// taken), so that a run begun afresh after that line goes on as this one
+// does. The lines before a place are never needed again after it; a
+// caller that knows how the rest goes can end the run there.
+class idlePlaces {
+ public:
+  // True ends the run at the place, as if input ended, but with nothing
+  // that the end of input tells.
+  virtual bool stopsAt(unsigned long line) = 0;
+
+ protected:
+  ~idlePlaces() = default;
 };

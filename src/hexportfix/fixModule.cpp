@@ -8,42 +8,15 @@
 #include <utility>
 
 #include "code/codeScan.h"
-#include "run.h"
+#include "hexportfix/checkInParts.h"
 #include "source/lineScan.h"
 #include "source/text.h"
 #include "source/textEdits.h"
 #include "source/textLines.h"
 #include "streams/byteInput.h"
-#include "streams/byteOutput.h"
 #include "warnings/warningKinds.h"
-#include "warnings/warningSink.h"
 
 namespace {
-
-struct recordList final : warningSink {
-  void warned(const warningRecord& w) override { records.push_back(w); }
-  std::vector<warningRecord> records;
-};
-
-struct checked {
-  bool fatal = false;
-  std::string diagnostic;  // without the tool's name
-  std::vector<warningRecord> records;
-};
-
-checked check(const std::string& name, byteInput& in) {
-  stringOutput err;
-  recordList sink;
-  checked c;
-  c.fatal = checkModule(name, in, sink, err) != 0;
-  c.records = std::move(sink.records);
-  std::string_view message = err.bytes();
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
-    message.remove_suffix(1);
-  if (message.substr(0, 9) == "hexport: ") message.remove_prefix(9);
-  c.diagnostic = message;
-  return c;
-}
 
 // The module as the first check reads it: the fixes then ask for lines
 // anywhere in it, and the line feeds are counted a lent block at a time
@@ -301,14 +274,6 @@ std::set<size_t> groupsWithin(const std::vector<textEdit>& edits, const editMap&
   return found;
 }
 
-// The text is checked as the pieces that the edits make of it.
-checked checkEdited(const std::string& name, std::string_view text,
-                    const std::vector<textEdit>& edits) {
-  std::vector<std::string_view> pieces = editedPieces(text, edits);
-  piecesInput in(pieces);
-  return check(name, in);
-}
-
 // Where the bytes and lines of the text go under a list of edits; the
 // list must outlive it.
 struct placesAfter {
@@ -372,8 +337,8 @@ attempt settle(const std::string& name, const textLines& before, const checked& 
       a.result = first;
       return a;
     }
-    a.result = checkEdited(name, before.text(), a.edits);
     a.places.reset(new placesAfter(before, a.edits));
+    a.result = checkEdited(name, before, first, a.edits, a.places->after);
     std::set<size_t> culprits = culpritsOf(a, first, kept, before);
     if (culprits.empty() && !a.result.fatal) return a;
     if (culprits.empty()) culprits = kept;
@@ -411,7 +376,7 @@ fixOutcome fixRound(const std::string& name, const textLines& before, bool& letG
   letGo = false;
   fixOutcome out;
   countingInput whole(before);
-  checked first = check(name, whole);
+  checked first = checkWhole(name, whole);
   if (first.fatal) {
     out.failed = true;
     out.failure = first.diagnostic;

@@ -40,6 +40,9 @@ class lineReader {
   void setFirstWord(std::string_view s);
   void setLineText(std::string_view s);
   unsigned long lineNumber() const { return lineNumber_; }
+  // For input that begins after the module's first n lines, before the
+  // first line is taken: that line is number n + 1.
+  void startAfter(unsigned long n) { lineNumber_ = n; }
   const unsigned long* lineCounter() const { return &lineNumber_; }
 
   static constexpr size_t lineLimit = 2048;

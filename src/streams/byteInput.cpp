@@ -38,7 +38,7 @@ long piecesInput::readSome(char* buf, size_t n) {
 // is the end.
 bool piecesInput::lendSome(std::string_view& bytes) {
   while (piece_ < pieces_.size() && pos_ == pieces_[piece_].size()) ++piece_, pos_ = 0;
-  bytes = piece_ < pieces_.size() ? pieces_[piece_].substr(pos_) : std::string_view();
+  bytes = piece_ < pieces_.size() ? pieces_[piece_].substr(pos_, most_) : std::string_view();
   pos_ += bytes.size();
   return true;
 }

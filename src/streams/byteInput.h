@@ -43,14 +43,19 @@ class memoryInput : public byteInput {
 };
 
 // Pieces of memory read one after the other as one input, so that a text
-// made of parts need not be put together first.
+// made of parts need not be put together first; from byte pos of piece
+// `piece` on, and lent at most `most` bytes at a time, for a reader that
+// looks at all it is lent but may need only the start.
 class piecesInput : public byteInput {
  public:
-  explicit piecesInput(const std::vector<std::string_view>& pieces) : pieces_(pieces) {}
+  explicit piecesInput(const std::vector<std::string_view>& pieces, size_t piece = 0,
+                       size_t pos = 0, size_t most = std::string_view::npos)
+      : pieces_(pieces), piece_(piece), pos_(pos), most_(most ? most : 1) {}
   long readSome(char* buf, size_t n) override;
   bool lendSome(std::string_view& bytes) override;
 
  private:
   const std::vector<std::string_view>& pieces_;
-  size_t piece_ = 0, pos_ = 0;
+  size_t piece_, pos_;
+  size_t most_;
 };

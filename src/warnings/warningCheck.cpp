@@ -197,6 +197,14 @@ void warningCheck::lineAfterPiece(const lineReader& in) {
   report(facts_, unsketched);
 }
 
+// Between pieces every other member is set afresh before it is read: the
+// facts, the follower and the column scanner by each piece, the block's
+// scanner by each block (blockOpened_ differs), the lines as read by each
+// line shown.
+bool warningCheck::idle() const {
+  return lines_ == 0 && !oldStyle_.waiting() && open_.empty() && deeper_ == 0;
+}
+
 void warningCheck::definitionEnds(unsigned long taken, pieceEnd end, const lineReader& in) {
   std::string_view text = in.lineText();
   unsigned last = end.inputEnded ? 0 : marksOf(text);

@@ -34,6 +34,7 @@ class warningCheck final : public pieceWatch, public commentCopyWatch {
   void nestingLost(unsigned long line, size_t column) override;
   bool waitsForLines() const override { return oldStyle_.waiting(); }
   void lineAfterPiece(const lineReader& in) override;
+  bool idle() const override;
   // After the last line: the conditionals left open.
   void inputEnded();
 
