@@ -109,6 +109,7 @@ size_t textLines::blocks() const { return (text_.size() + blockSize - 1) / block
 
 void textLines::countTo(size_t upTo) const {
   upTo = std::min(upTo, blocks());
+  if (before_.size() == 1) before_.reserve(blocks() + 1);
   while (before_.size() <= upTo) {
     size_t from = (before_.size() - 1) * blockSize;
     before_.push_back(before_.back() + lineFeeds(text_.substr(from, blockSize)));
@@ -119,12 +120,22 @@ void textLines::countThrough(size_t offset) const {
   countTo(std::min(offset, text_.size()) / blockSize);
 }
 
+// The questions come in runs about one place (a fix, a hunk): the count
+// goes on from the last answer when that is nearer than the block's start.
 unsigned long textLines::breaksBefore(size_t offset) const {
   offset = std::min(offset, text_.size());
   size_t block = offset / blockSize;
   countTo(block);
   size_t from = block * blockSize;
-  return before_[block] + lineFeeds(text_.substr(from, offset - from));
+  unsigned long feeds;
+  if (lastAsked_ <= offset && lastAsked_ >= from)
+    feeds = lastFeeds_ + lineFeeds(text_.substr(lastAsked_, offset - lastAsked_));
+  else if (lastAsked_ > offset && lastAsked_ - offset < offset - from)
+    feeds = lastFeeds_ - lineFeeds(text_.substr(offset, lastAsked_ - offset));
+  else feeds = before_[block] + lineFeeds(text_.substr(from, offset - from));
+  lastAsked_ = offset;
+  lastFeeds_ = feeds;
+  return feeds;
 }
 
 unsigned long textLines::count() const {

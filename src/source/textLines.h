@@ -55,6 +55,9 @@ class textLines {
   std::string_view text_;
   mutable unsigned long lastLine_ = 1;
   mutable size_t lastStart_ = 0;
+  // The last offset breaksBefore was asked about, and its answer.
+  mutable size_t lastAsked_ = 0;
+  mutable unsigned long lastFeeds_ = 0;
   // The line feeds before the start of each block counted so far.
   mutable std::vector<unsigned long> before_{0};
 };

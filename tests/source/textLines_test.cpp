@@ -89,6 +89,12 @@ TEST(textLines, answersAsAWalkOverTheTextDoes) {
     }
     for (size_t at = 0; at <= text.size(); at += 1 + at / 64)
       ASSERT_EQ(lines.lineOf(at), plainLineOf(starts, at)) << "offset " << at;
+    // Back and forth, near the last question and far from it.
+    for (size_t at = text.size(), step = 1; at > 0; at -= std::min(at, step), step += 3) {
+      ASSERT_EQ(lines.lineOf(at), plainLineOf(starts, at)) << "offset " << at;
+      size_t near = std::min(text.size(), at + step / 2);
+      ASSERT_EQ(lines.lineOf(near), plainLineOf(starts, near)) << "offset " << near;
+    }
     EXPECT_EQ(lines.start(0), text.size());
   }
 }
