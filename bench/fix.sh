@@ -2,8 +2,9 @@
 # What hexportfix costs against hexport -W on the large module: the check
 # that -W runs once, against hexportfix --dry-run (two checks, the edits and
 # their diff) and hexportfix writing the file anew. The commands alternate
-# over the rounds; each figure is the median, with the peak RSS of the last
-# round. The report goes to standard output.
+# over the rounds; each figure is the median, wall and processor time (user
+# and system), with the peak RSS of the last round. The report goes to
+# standard output.
 #
 #   bench/fix.sh [--size MiB] [--rounds N] [--build DIR]
 #
@@ -41,14 +42,15 @@ cd "$work"
 calc() { awk "BEGIN { print $1 }"; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-# timed NAME COMMAND...: appends the wall time to NAME.times and leaves the
-# peak RSS in KiB in NAME.rss.
+# timed NAME COMMAND...: appends the wall time to NAME.times and the
+# processor time to NAME.cpu, and leaves the peak RSS in KiB in NAME.rss.
 timed() {
   local name=$1
   shift
-  /usr/bin/time -f '%e %M' -o "$name.measure" "$@" >/dev/null 2>&1 || true
-  read -r seconds rss < <(tail -n 1 "$name.measure")
+  /usr/bin/time -f '%e %U %S %M' -o "$name.measure" "$@" >/dev/null 2>&1 || true
+  read -r seconds user system rss < <(tail -n 1 "$name.measure")
   echo "$seconds" >>"$name.times"
+  calc "$user + $system" >>"$name.cpu"
   echo "$rss" >"$name.rss"
 }
 
@@ -70,7 +72,11 @@ w=$(median <w.times)
 dry=$(median <dry.times)
 write=$(median <write.times)
 ratio=$(calc "$dry / $w")
-met=$(calc "$ratio <= 2")
+wCpu=$(median <w.cpu)
+dryCpu=$(median <dry.cpu)
+writeCpu=$(median <write.cpu)
+cpuRatio=$(calc "$dryCpu / $wCpu")
+verdict() { [ "$(calc "$1 <= 2")" = 1 ] && echo met || echo MISSED; }
 
 cpu=$(grep -m1 '^model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //')
 echo "# hexportfix benchmark, $(date -u '+%Y-%m-%d %H:%M UTC')"
@@ -78,12 +84,15 @@ echo
 echo "Machine: ${cpu:-unknown CPU}, $(nproc) CPUs, Linux $(uname -r). The large module"
 echo "($size MiB, $fixes fixes); $rounds rounds, the commands alternating, medians."
 echo
-echo "| Command | Median | Peak RSS |"
-echo "|---|---|---|"
-printf '| hexport big.c -W | %.2f s | %s KiB |\n' "$w" "$(cat w.rss)"
-printf '| hexportfix --dry-run big.c | %.2f s | %s KiB |\n' "$dry" "$(cat dry.rss)"
-printf '| hexportfix big.c (file written anew) | %.2f s | %s KiB |\n' "$write" "$(cat write.rss)"
+echo "| Command | Median | Processor time | Peak RSS |"
+echo "|---|---|---|---|"
+printf '| hexport big.c -W | %.2f s | %.2f s | %s KiB |\n' "$w" "$wCpu" "$(cat w.rss)"
+printf '| hexportfix --dry-run big.c | %.2f s | %.2f s | %s KiB |\n' "$dry" "$dryCpu" "$(cat dry.rss)"
+printf '| hexportfix big.c (file written anew) | %.2f s | %.2f s | %s KiB |\n' "$write" "$writeCpu" \
+  "$(cat write.rss)"
 echo
 echo "| Ratio | Measured | Target | |"
 echo "|---|---|---|---|"
-printf '| hexportfix --dry-run / hexport -W | %.2f | at most 2 | %s |\n' "$ratio" "$([ "$met" = 1 ] && echo met || echo MISSED)"
+printf '| hexportfix --dry-run / hexport -W, wall | %.2f | at most 2 | %s |\n' "$ratio" "$(verdict "$ratio")"
+printf '| hexportfix --dry-run / hexport -W, processor | %.2f | at most 2 | %s |\n' "$cpuRatio" \
+  "$(verdict "$cpuRatio")"
