@@ -222,8 +222,22 @@ std::string diffOf(std::string_view oldLabel, std::string_view newLabel, const h
   return out;
 }
 
+// Whether no line of the one stands in the other, looked at only for a few
+// lines: then each is deleted or inserted, as the search would find.
+bool noLineShared(const txt::pieceList& oldLines, const txt::pieceList& newLines) {
+  if (oldLines.size() * newLines.size() > 64) return false;
+  for (std::string_view a : oldLines)
+    for (std::string_view b : newLines)
+      if (a == b) return false;
+  return true;
+}
+
+// The lines a fix rewrote, as most regions of edits hold, are one change
+// without the search.
 std::vector<change> changesBetween(const txt::pieceList& oldLines, const txt::pieceList& newLines) {
-  return changesOf(flagsOf(numberLines(oldLines, newLines)));
+  if (!noLineShared(oldLines, newLines)) return changesOf(flagsOf(numberLines(oldLines, newLines)));
+  if (oldLines.empty() && newLines.empty()) return {};
+  return {{0, static_cast<long>(oldLines.size()), 0, static_cast<long>(newLines.size())}};
 }
 
 class wholeTexts final : public hunkSource {
