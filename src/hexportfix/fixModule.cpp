@@ -206,10 +206,10 @@ bool touchesUnsureLine(const textLines& lines, const std::vector<textEdit>& edit
   return false;
 }
 
-// The edits of every warning whose fix makes some, by group: the index of
-// its record. A group that touches another's bytes is let go.
-std::vector<textEdit> editsOf(std::string_view text, const textLines& lines,
-                              const std::vector<warningRecord>& records, bool& letGo) {
+// The edits of every warning whose fix makes some and touches no line a
+// fix must leave, by group: the index of its record.
+std::vector<textEdit> fixesOf(std::string_view text, const textLines& lines,
+                              const std::vector<warningRecord>& records) {
   std::vector<textEdit> all;
   nonCodeLines nonCode(text);
   for (size_t i = 0; i < records.size(); ++i) {
@@ -222,13 +222,26 @@ std::vector<textEdit> editsOf(std::string_view text, const textLines& lines,
     for (textEdit& e : mine) e.group = i;
     all.insert(all.end(), mine.begin(), mine.end());
   }
+  return all;
+}
+
+// The groups of a sorted list whose edits touch those of the group before.
+std::set<size_t> clashingGroups(const std::vector<textEdit>& all) {
+  std::set<size_t> clash;
+  for (size_t k = 1; k < all.size(); ++k) {
+    std::vector<textEdit> pair{all[k - 1], all[k]};
+    if (all[k].group != all[k - 1].group && !editsApart(pair)) clash.insert(all[k].group);
+  }
+  return clash;
+}
+
+// The fixes' edits, sorted; a group that touches another's bytes is let go.
+std::vector<textEdit> editsOf(std::string_view text, const textLines& lines,
+                              const std::vector<warningRecord>& records, bool& letGo) {
+  std::vector<textEdit> all = fixesOf(text, lines, records);
   sortEdits(all);
   for (;;) {
-    std::set<size_t> clash;
-    for (size_t k = 1; k < all.size(); ++k) {
-      std::vector<textEdit> pair{all[k - 1], all[k]};
-      if (all[k].group != all[k - 1].group && !editsApart(pair)) clash.insert(all[k].group);
-    }
+    std::set<size_t> clash = clashingGroups(all);
     if (clash.empty()) return all;
     letGo = true;
     all.erase(std::remove_if(all.begin(), all.end(),
