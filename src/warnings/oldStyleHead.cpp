@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "source/text.h"
-#include "warnings/byteMarks.h"
+#include "source/byteMarks.h"
 
 namespace {
 

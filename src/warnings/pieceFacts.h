@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "warnings/byteMarks.h"
+#include "source/byteMarks.h"
 #include "warnings/pieceFollow.h"
 #include "code/codeScan.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "source/text.h"
-#include "warnings/byteMarks.h"
+#include "source/byteMarks.h"
 
 namespace {
 

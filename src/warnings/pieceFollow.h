@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "code/codeScan.h"
-#include "warnings/byteMarks.h"
+#include "source/byteMarks.h"
 
 // A place in the source; column 0 when there is none.
 struct notedPlace {

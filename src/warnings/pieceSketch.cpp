@@ -1,7 +1,7 @@
 #include "warnings/pieceSketch.h"
 
 #include "source/text.h"
-#include "warnings/byteMarks.h"
+#include "source/byteMarks.h"
 #include "warnings/codeReading.h"
 
 unsigned declarationFacts(std::string_view word2, unsigned firstMarks) {

@@ -4,7 +4,7 @@
 #include "setup/setup.h"
 #include "source/lineReader.h"
 #include "source/text.h"
-#include "warnings/byteMarks.h"
+#include "source/byteMarks.h"
 #include "warnings/warningKinds.h"
 
 namespace {
@@ -68,13 +68,12 @@ void warningCheck::lineAsRead(const lineReader& in) {
 // A marker-only piece needs the line after the marker, and the marker line
 // only when a comment follows the mark. A definition that no kind looks at
 // needs none of its lines.
-void warningCheck::lineDone(exportForm form, const lineReader& in, long count) {
+void warningCheck::lineDone(exportForm form, const lineReader& in, long count, unsigned marks) {
   if (form == exportForm::markerOnly) {
     markerLineDone(in);
     return;
   }
   if (++lines_ == 1) startPiece(form, in.lineText(), in.lineNumber());
-  unsigned marks = marksOf(in.lineText());
   if (lines_ == 1) firstMarks_ = marks;
   follow_.line(lines_ == 1 ? asRead_.view() : in.lineText(), marks, in.lineNumber(), count);
   if (quiet_) return;
@@ -157,7 +156,7 @@ unsigned warningCheck::followLast(exportForm form, unsigned long taken, pieceEnd
 void warningCheck::declarationEnds(unsigned long taken, pieceEnd end, const lineReader& in) {
   std::string_view text = in.lineText();
   bool closed = !end.inputEnded;
-  unsigned last = closed ? marksOf(text) : ~0u;
+  unsigned last = closed ? end.marks : ~0u;
   std::string_view first = taken > 0 ? facts_.firstLine() : text;
   std::string_view word2 = rebuiltSecondWord(first);
   pieceSketch s{taken > 0 ? facts_.firstMarks() : last, last, 0};
@@ -199,7 +198,7 @@ void warningCheck::lineAfterPiece(const lineReader& in) {
 
 void warningCheck::definitionEnds(unsigned long taken, pieceEnd end, const lineReader& in) {
   std::string_view text = in.lineText();
-  unsigned last = end.inputEnded ? 0 : marksOf(text);
+  unsigned last = end.inputEnded ? 0 : end.marks;
   unsigned found = followLast(exportForm::definition, taken, end, in, last);
   if (taken > 0 && quiet_ && !end.inputEnded && !found && !nesting_) return;
   std::string_view first = taken == 0 ? text : quiet_ ? std::string_view() : facts_.firstLine();

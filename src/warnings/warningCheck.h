@@ -26,7 +26,7 @@ class warningCheck final : public pieceWatch, public commentCopyWatch {
   warningCheck(const runValues& vals, warningSink& sink);
 
   void lineAsRead(const lineReader& in) override;
-  void lineDone(exportForm form, const lineReader& in, long count) override;
+  void lineDone(exportForm form, const lineReader& in, long count, unsigned marks) override;
   void pieceEnds(exportForm form, pieceEnd end, const lineReader& in) override;
   void blockLine(const lineReader& in, bool marked, unsigned long opened) override;
   void blockUnterminated(unsigned long opened) override;
