@@ -194,8 +194,11 @@ HEXPORT_AVX2 inline void marks32(wideMarks& w, __m256i v) {
   w.carry = i >> 31;
 }
 
-HEXPORT_COUNT inline void count32(wideMarks& w, __m256i v, char open, char close) {
-  w.count += __builtin_popcount(bytesOf(v, open)) - __builtin_popcount(bytesOf(v, close));
+// Of the bytes that fresh has a bit for.
+HEXPORT_COUNT inline void count32(wideMarks& w, __m256i v, char open, char close,
+                                  unsigned fresh = ~0u) {
+  w.count +=
+      __builtin_popcount(bytesOf(v, open) & fresh) - __builtin_popcount(bytesOf(v, close) & fresh);
 }
 
 // Both halves' marks as one number: the bytes of each ORed together.
@@ -211,12 +214,26 @@ HEXPORT_AVX2 inline unsigned wideHeld(const wideMarks& w) {
   return (static_cast<unsigned>(_mm_cvtsi128_si32(v)) & 0xffff) | (w.pairs ? byteMark::ic : 0u);
 }
 
-// The bytes left after the last whole step, followed by NULs: a NUL has
-// no mark, is no "c" and no bracket, so the padding changes nothing.
-HEXPORT_AVX2 inline __m256i lastBytes(std::string_view s, size_t at) {
-  alignas(32) char rest[32] = {};
+// The bytes left after the last whole step. A line of 32 bytes or more
+// gives its last 32, of which only those not counted yet are fresh; no
+// pair can cross into them unseen, so no "i" carries over. A shorter line
+// gives its bytes followed by NULs, which have no mark and are no "c" and
+// no bracket.
+struct lastStep {
+  __m256i bytes;
+  unsigned fresh = ~0u;
+};
+
+HEXPORT_AVX2 inline lastStep lastBytes(wideMarks& w, std::string_view s, size_t at) {
+  if (s.size() >= 32) {
+    size_t from = s.size() - 32;
+    w.carry = 0;
+    return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.data() + from)),
+            ~0u << (at - from)};
+  }
+  char rest[32] = {};
   std::memcpy(rest, s.data() + at, s.size() - at);
-  return _mm256_load_si256(reinterpret_cast<const __m256i*>(rest));
+  return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rest))};
 }
 
 HEXPORT_COUNT countedMarks marksAndCountAvx2(std::string_view s, char open, char close) {
@@ -229,9 +246,9 @@ HEXPORT_COUNT countedMarks marksAndCountAvx2(std::string_view s, char open, char
     count32(w, v, open, close);
   }
   if (at < s.size()) {
-    __m256i v = lastBytes(s, at);
-    marks32(w, v);
-    count32(w, v, open, close);
+    lastStep rest = lastBytes(w, s, at);
+    marks32(w, rest.bytes);
+    count32(w, rest.bytes, open, close, rest.fresh);
   }
   return {wideHeld(w), w.count};
 }
@@ -242,13 +259,14 @@ HEXPORT_AVX2 unsigned marksAvx2(std::string_view s) {
   size_t at = 0;
   for (; at + 32 <= s.size(); at += 32)
     marks32(w, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.data() + at)));
-  if (at < s.size()) marks32(w, lastBytes(s, at));
+  if (at < s.size()) marks32(w, lastBytes(w, s, at).bytes);
   return wideHeld(w);
 }
 
 const bool hasSsse3 = __builtin_cpu_supports("ssse3");
 const bool hasAvx2 = __builtin_cpu_supports("avx2");
 const bool hasPopcnt = __builtin_cpu_supports("popcnt");
+const bool wideCount = hasAvx2 && hasPopcnt;
 #endif
 
 }  // namespace
@@ -263,11 +281,21 @@ unsigned marksOf(std::string_view line) {
   return marksByByte(line);
 }
 
+namespace {
+
+// Apart, so that the wide path is no more than a test and a jump.
+__attribute__((noinline)) countedMarks marksThenCount(std::string_view line, char open,
+                                                      char close) {
+  return {marksOf(line), txt::bracecount(line, open, close)};
+}
+
+}  // namespace
+
 countedMarks marksAndCount(std::string_view line, char open, char close) {
 #if defined(HEXPORT_SSSE3)
-  if (!baselineOnly && hasAvx2 && hasPopcnt) return marksAndCountAvx2(line, open, close);
+  if (wideCount && !baselineOnly) return marksAndCountAvx2(line, open, close);
 #endif
-  return {marksOf(line), txt::bracecount(line, open, close)};
+  return marksThenCount(line, open, close);
 }
 
 void useBaselineMarks(bool baseline) { baselineOnly = baseline; }
