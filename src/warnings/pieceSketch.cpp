@@ -4,35 +4,70 @@
 #include "source/byteMarks.h"
 #include "warnings/codeReading.h"
 
-unsigned declarationFacts(std::string_view word2, unsigned firstMarks) {
-  // The words of beginsNoDeclaration, "extern", "auto" and "[[" begin with one
-  // of the pairs of bytes below, and few other words do: a test per first
-  // byte, since every declaration asks.
+namespace {
+
+// The words of beginsNoDeclaration, "extern", "auto" and "[[" begin with one
+// of the pairs of bytes below, and few other words do: a test per first
+// byte, since every declaration asks. Of "extern" only an attribute after
+// it can count.
+bool maybeNoDeclaration(std::string_view word2, std::string_view word3) {
   char second = word2.size() < 2 ? '\0' : word2[1];
-  bool maybeNoDeclaration = false;
+  bool maybe = false;
   switch (word2.empty() ? '\0' : word2[0]) {
-    case 'i': maybeNoDeclaration = second == 'f'; break;
+    case 'i': maybe = second == 'f'; break;
     case 'f':
-    case 'c': maybeNoDeclaration = second == 'o'; break;
-    case 'u': maybeNoDeclaration = second == 's'; break;
-    case 'w': maybeNoDeclaration = second == 'h'; break;
-    case 'r': maybeNoDeclaration = second == 'e'; break;
-    case 's': maybeNoDeclaration = second == 'w'; break;
-    case 'n': maybeNoDeclaration = second == 'a'; break;
-    case 'e': maybeNoDeclaration = second == 'x'; break;
-    case 'a': maybeNoDeclaration = second == 'u'; break;
-    case '[': maybeNoDeclaration = second == '['; break;
+    case 'c': maybe = second == 'o'; break;
+    case 'u': maybe = second == 's'; break;
+    case 'w': maybe = second == 'h'; break;
+    case 'r': maybe = second == 'e'; break;
+    case 's': maybe = second == 'w'; break;
+    case 'n': maybe = second == 'a'; break;
+    case 'e': maybe = second == 'x'; break;
+    case 'a': maybe = second == 'u'; break;
+    case '[': maybe = second == '['; break;
     default: break;
   }
-  if (maybeNoDeclaration && word2[0] != '[') {
-    std::string_view name = txt::leadingName(word2);
-    maybeNoDeclaration = name == "extern" || name == "auto" || beginsNoDeclaration(name);
+  if (!maybe || word2[0] == '[') return maybe;
+  std::string_view name = txt::leadingName(word2);
+  if (name == "extern") return word2 == "extern" && txt::startsWith(word3, "[[");
+  return name == "auto" || beginsNoDeclaration(name);
+}
+
+// For each byte: 1 when it may begin a comment or a literal, 2 for the
+// bytes a declaration's head needs.
+struct headByteTable {
+  unsigned char of[256] = {};
+  constexpr headByteTable() {
+    for (unsigned char c : {'/', '"', '\''}) of[c] = 1;
+    for (unsigned char c : {'(', ';', '='}) of[c] = 2;
   }
-  bool headMayLack =
-      !(firstMarks & (byteMark::openParen | byteMark::semicolon | byteMark::equals)) ||
-      (firstMarks & byteMark::nonCode) || callLike(word2);
-  return (maybeNoDeclaration ? sketchFact::maybeNoDeclaration : 0u) |
-         (headMayLack ? sketchFact::headMayLack : 0u);
+};
+constexpr headByteTable headBytes;
+
+// Code only stands before a line's first "/" or quote: a "(", ";" or "="
+// there is one of its code.
+bool codeHoldsHeadByte(std::string_view line) {
+  for (char c : line)
+    if (unsigned kind = headBytes.of[static_cast<unsigned char>(c)]) return kind == 2;
+  return false;
+}
+
+// Without a "(", ";" or "=" in its code, or with word 2 a call. A comment
+// or a literal may hide them, or stand before a call after the mark; after
+// "extern" as word 2 the call may be word 3.
+bool headMayLack(const declarationHead& head) {
+  unsigned marks = head.marks;
+  if (!(marks & (byteMark::openParen | byteMark::semicolon | byteMark::equals))) return true;
+  if ((marks & byteMark::nonCode) && (head.word2 == "extern" || !codeHoldsHeadByte(head.line)))
+    return true;
+  return callLike(head.word2);
+}
+
+}  // namespace
+
+unsigned declarationFacts(const declarationHead& head) {
+  return (maybeNoDeclaration(head.word2, head.word3) ? sketchFact::maybeNoDeclaration : 0u) |
+         (headMayLack(head) ? sketchFact::headMayLack : 0u);
 }
 
 namespace {
