@@ -9,6 +9,8 @@
 #include "moduleText.h"
 #include "run.h"
 #include "source/lineReader.h"
+#include "source/lineScan.h"
+#include "source/quietScan.h"
 #include "streams/byteInput.h"
 #include "streams/byteOutput.h"
 
@@ -65,6 +67,39 @@ void everyWord(benchmark::State& state) {
 }
 BENCHMARK(everyWord);
 
+// The bulk passes alone over the module, each stop stepped over by one
+// line: the plain one, and the one that reads comments and literals (-N).
+template <typename passOnce>
+void overChunks(benchmark::State& state, passOnce pass) {
+  const std::string& text = sample();
+  for (auto _ : state) {
+    size_t at = 0;
+    while (at + 128 < text.size()) {
+      at = pass(text.data(), at, text.size()).stop;
+      at = text.find('\n', at) + 1;
+    }
+    benchmark::DoNotOptimize(at);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void plainPass(benchmark::State& state) {
+  overChunks(state, [](const char* block, size_t from, size_t end) {
+    return passPlainLines(block, from, end, "#ifndef", "EXPORT", lineReader::lineLimit - 1);
+  });
+}
+BENCHMARK(plainPass);
+
+void quietPass(benchmark::State& state) {
+  braceBudget budget;
+  overChunks(state, [&](const char* block, size_t from, size_t end) {
+    budget.plain = 1000;
+    return passQuietLines(block, from, end, "#ifndef", "EXPORT", lineReader::lineLimit - 1,
+                          budget);
+  });
+}
+BENCHMARK(quietPass);
+
 // The whole tool on standard input; the header then goes to standard output.
 void wholeRun(benchmark::State& state, std::vector<std::string> args) {
   const std::string& text = sample();
@@ -79,6 +114,7 @@ void wholeRun(benchmark::State& state, std::vector<std::string> args) {
 }
 BENCHMARK_CAPTURE(wholeRun, plain, std::vector<std::string>{"hexport", "-"});
 BENCHMARK_CAPTURE(wholeRun, lineMarkers, std::vector<std::string>{"hexport", "-", "-L"});
+BENCHMARK_CAPTURE(wholeRun, namespaces, std::vector<std::string>{"hexport", "-", "-N"});
 
 }  // namespace
 

@@ -13,7 +13,7 @@
 // nothing, with --check, which must find the header it just wrote current,
 // and with -N, which must change nothing where the source holds no
 // namespace and otherwise add only its own lines, every level it opens
-// closed.
+// closed, and give what it gives when it takes every line on its own.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +27,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "extract/extractor.h"
 #include "run.h"
 #include "setup/setup.h"
 #include "streams/byteInput.h"
@@ -351,6 +352,12 @@ void checkNamespaces(const sourceName& n, std::vector<std::string> argv, std::st
   runOutcome nested = runOn(n, argv, source, chunk);
   checkRun(n, nested.status, nested.out, nested.err);
   check(nested.status == plain.status && nested.err == plain.err, "-N changes no diagnostic");
+  followEveryLine(true);
+  runOutcome single = runOn(n, argv, source, chunk);
+  followEveryLine(false);
+  check(single.status == nested.status && single.out == nested.out && single.err == nested.err &&
+            single.header == nested.header,
+        "-N reads the nesting in bulk as it reads it line by line");
   // The line source drops every 0x1A byte, which may stand inside a word.
   std::string read(source);
   read.erase(std::remove(read.begin(), read.end(), '\x1a'), read.end());

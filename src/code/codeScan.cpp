@@ -66,39 +66,34 @@ lineCode codeScanner::scan(std::string_view line) {
   if (!inComment_ && rawEnd_.empty() && !mayHoldNonCode(line)) return {line};
   masked_.assign(line.data(), line.size());
   lineCode result;
-  size_t i = 0, n = masked_.size();
-  while (i < n) {
-    if (inComment_) {
-      i = blankComment(i);
-      continue;
-    }
-    if (!rawEnd_.empty()) {
-      i = blankRawString(i);
-      continue;
-    }
-    while (i < n && !starts.of[static_cast<unsigned char>(masked_[i])]) ++i;
-    if (i == n) break;
-    char c = masked_[i];
-    char next = i + 1 < n ? masked_[i + 1] : '\0';
-    if (c == '/' && next == '/') {
-      result.lineComment = i;
-      std::memset(&masked_[i], ' ', n - i);
-      break;
-    }
-    if (c == '/' && next == '*') {
-      masked_[i] = masked_[i + 1] = ' ';
-      inComment_ = true;
-      i += 2;
-    } else if (c == '"' && rawPrefix(masked_, i)) {
-      i = openRawString(i);
-    } else if (c == '"' || (c == '\'' && !digitSeparator(masked_, i))) {
-      i = blankLiteral(i);
-    } else {
-      ++i;
-    }
-  }
+  for (size_t i = 0; i < masked_.size();) i = scanFrom(i, result);
   result.code = masked_;
   return result;
+}
+
+// One step of scan: from i to the next byte still to read, past a
+// comment or literal blanked, or to the end.
+size_t codeScanner::scanFrom(size_t i, lineCode& result) {
+  if (inComment_) return blankComment(i);
+  if (!rawEnd_.empty()) return blankRawString(i);
+  size_t n = masked_.size();
+  while (i < n && !starts.of[static_cast<unsigned char>(masked_[i])]) ++i;
+  if (i == n) return n;
+  char c = masked_[i];
+  char next = i + 1 < n ? masked_[i + 1] : '\0';
+  if (c == '/' && next == '/') {
+    result.lineComment = i;
+    std::memset(&masked_[i], ' ', n - i);
+    return n;
+  }
+  if (c == '/' && next == '*') {
+    masked_[i] = masked_[i + 1] = ' ';
+    inComment_ = true;
+    return i + 2;
+  }
+  if (c == '"' && rawPrefix(masked_, i)) return openRawString(i);
+  if (c == '"' || (c == '\'' && !digitSeparator(masked_, i))) return blankLiteral(i);
+  return i + 1;
 }
 
 // A comment opens and closes only at a "/", a raw string at a quote.

@@ -38,6 +38,7 @@ class codeScanner {
   }
 
  private:
+  size_t scanFrom(size_t i, lineCode& result);
   size_t blankLiteral(size_t at);
   size_t blankComment(size_t at);
   size_t openRawString(size_t at);

@@ -126,35 +126,16 @@ bool mayBeHead(std::string_view code) {
   return code.find("namespace") != npos || code.find("extern") != npos;
 }
 
-// The bytes that may change the nesting or hide a brace, and the first
-// bytes of namespace and extern.
-struct quietTable {
-  bool loud[256] = {};
-  constexpr quietTable() {
-    for (unsigned char c : {'{', '}', '/', '"', '\'', '#', '\\', 'n', 'e'}) loud[c] = true;
-  }
-};
-constexpr quietTable quiet;
-
-// A line that changes nothing of the nesting, seen at once: no such byte,
-// or an n or e that begins neither word. Most lines of a piece are such.
-bool quietLine(std::string_view line) {
-  for (size_t i = 0; i < line.size(); ++i) {
-    if (!quiet.loud[static_cast<unsigned char>(line[i])]) continue;
-    char c = line[i];
-    if (c == 'n' && line.substr(i, 9) != "namespace") continue;
-    if (c == 'e' && line.substr(i, 6) != "extern") continue;
-    return false;
-  }
-  return true;
-}
-
 bool directiveLine(std::string_view line) {
   std::string_view start = txt::skipBlanks(line);
   return !start.empty() && start[0] == '#';
 }
 
+bool everyLineScanned = false;
+
 }  // namespace
+
+void scanEveryLineFully(bool full) { everyLineScanned = full; }
 
 std::string openingLine(const nestLevel& level) {
   switch (level.kind) {
@@ -167,7 +148,9 @@ std::string openingLine(const nestLevel& level) {
 nestingReader::nestingReader(bool linkage) : frames_(1), linkage_(linkage) {}
 
 void nestingReader::follow(std::string_view line, unsigned long number) {
-  if (!continues_ && pending_.empty() && !scanner_.inNonCode() && quietLine(line)) return;
+  if (!continues_ && pending_.empty() && !scanner_.inRawString() && !everyLineScanned &&
+      takePlain(line))
+    return;
   bool directive = continues_ || (!scanner_.inNonCode() && directiveLine(line));
   std::string_view code = scanner_.scan(line).code;
   if (directive) {
@@ -177,27 +160,45 @@ void nestingReader::follow(std::string_view line, unsigned long number) {
   followCode(code, line, number);
 }
 
+// Most lines of a piece hold nothing of the nesting but braces that
+// open and close no namespace: those are counted at once.
+bool nestingReader::takePlain(std::string_view line) {
+  plainLine facts = readPlainLine(line, scanner_.inComment());
+  long& plain = frames_.back().plain;
+  if (!facts.plain || facts.closes > plain) return false;
+  plain += facts.opens - facts.closes;
+  scanner_.restart(facts.endsInComment);
+  return true;
+}
+
 void nestingReader::followCode(std::string_view code, std::string_view text, unsigned long number) {
   size_t from = 0;
   for (size_t i = 0; i < code.size(); ++i) {
     char c = code[i];
     if (c != ';' && c != '{' && c != '}') continue;
-    if (c == '{') {
-      if (pending_.empty()) {
-        openBrace(code.substr(from, i - from), text.substr(from, i - from), number, i + 1);
-      } else {
-        pending_.append(code, from, i - from);
-        pendingText_.append(text, from, i - from);
-        openBrace(pending_, pendingText_, number, i + 1);
-      }
-    } else if (c == '}') {
-      closeBrace(number, i + 1);
-    }
+    if (c == '{')
+      openAfterHead(code.substr(from, i - from), text.substr(from, i - from), number, i + 1);
+    else if (c == '}') closeBrace(number, i + 1);
     pending_.clear();
     pendingText_.clear();
     from = i + 1;
   }
-  std::string_view tail = code.substr(from);
+  keepHead(code.substr(from), text.substr(from));
+}
+
+// A "{" whose head is what earlier lines left pending and the code before
+// it on this line.
+void nestingReader::openAfterHead(std::string_view code, std::string_view text,
+                                  unsigned long number, size_t column) {
+  if (pending_.empty()) return openBrace(code, text, number, column);
+  pending_.append(code.data(), code.size());
+  pendingText_.append(text.data(), text.size());
+  openBrace(pending_, pendingText_, number, column);
+}
+
+// The code after a line's last ";", "{" or "}" waits for the next lines'
+// "{" when it may begin a head.
+void nestingReader::keepHead(std::string_view tail, std::string_view text) {
   if (pending_.empty() && !mayBeHead(tail)) return;
   if (pending_.size() + tail.size() > headLimit) {
     pending_.clear();
@@ -206,7 +207,7 @@ void nestingReader::followCode(std::string_view code, std::string_view text, uns
   }
   pending_.append(tail.data(), tail.size());
   pending_ += ' ';
-  pendingText_.append(text.substr(from));
+  pendingText_.append(text.data(), text.size());
   pendingText_ += ' ';
 }
 
@@ -263,7 +264,11 @@ braceBudget& nestingReader::budget() {
   return budget_;
 }
 
-void nestingReader::passed() { frames_.back().plain = budget_.plain; }
+// The lines passed over may have opened or closed a block comment.
+void nestingReader::passed() {
+  frames_.back().plain = budget_.plain;
+  if (budget_.mode != nestMode::rawString) scanner_.restart(budget_.mode == nestMode::comment);
+}
 
 nestFault nestingReader::openAtEnd() const {
   return frames_.size() > 1 ? frames_[1].opened : nestFault{};

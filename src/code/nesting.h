@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "code/codeScan.h"
-#include "source/lineScan.h"
+#include "source/quietScan.h"
 
 // One level as the header writes it: a namespace, an inline one, or a
 // linkage block ("C" or "C++").
@@ -47,7 +47,8 @@ class nestingReader {
   // for its "{".
   bool quietAhead() const { return !continues_ && pending_.empty(); }
   braceBudget& budget();
-  // Called after a bulk pass, so that the counted braces take effect.
+  // Called after a bulk pass, so that the counted braces and the block
+  // comments it saw open or close take effect.
   void passed();
 
   // The first brace that closed nothing, if any.
@@ -63,7 +64,11 @@ class nestingReader {
     long plain = 0;  // other braces open inside it
     nestFault opened;
   };
+  bool takePlain(std::string_view line);
   void followCode(std::string_view code, std::string_view text, unsigned long number);
+  void openAfterHead(std::string_view code, std::string_view text, unsigned long number,
+                     size_t column);
+  void keepHead(std::string_view tail, std::string_view text);
   void openBrace(std::string_view head, std::string_view headText, unsigned long number,
                  size_t column);
   void closeBrace(unsigned long number, size_t column);
@@ -81,6 +86,10 @@ class nestingReader {
   braceBudget budget_;
   nestFault stray_;
 };
+
+// Tests compare the quick look at plain lines (and the bulk pass) with the
+// full scan of every line.
+void scanEveryLineFully(bool full);
 
 // The header's own line that opens a level, and the one that closes it.
 std::string openingLine(const nestLevel& level);

@@ -66,8 +66,9 @@ class extractor {
   bool dormant_ = false;  // -W without -N: the nesting not yet followed
 };
 
-// For tests: with the nesting followed, every line is taken on its own,
-// none passed over in bulk; the header and the warnings must be the same.
+// For tests: with the nesting followed, every line is taken on its own and
+// scanned in full, none passed over in bulk or counted by a quick look;
+// the header and the warnings must be the same.
 void followEveryLine(bool every);
 
 bool keyword(std::string_view w);

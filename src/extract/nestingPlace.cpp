@@ -15,7 +15,10 @@ bool everyLineFollowed = false;
 const std::string_view dormantLeads[4] = {"#ifndef", "EXPORT", "namespace", "extern"};
 }  // namespace
 
-void followEveryLine(bool every) { everyLineFollowed = every; }
+void followEveryLine(bool every) {
+  everyLineFollowed = every;
+  scanEveryLineFully(every);
+}
 
 // Lines that hold nothing of the nesting are passed over as they are
 // without it, their braces counted.

@@ -7,6 +7,7 @@
 #include "host/hostFile.h"
 #include "host/systemError.h"
 #include "source/lineScan.h"
+#include "source/quietScan.h"
 #include "source/text.h"
 #include "streams/byteInput.h"
 
@@ -78,7 +79,7 @@ bool lineReader::nextLineLedBy(std::string_view a, std::string_view b) {
 
 bool lineReader::nextLineLedBy(const std::string_view (&leads)[4]) {
   if (opened_ && !ended_ && pos_ < end_) {
-    scanResult passed = passPlainLines(block_.get(), pos_, cleanEnd(), leads, collectLimit);
+    scanResult passed = passPlainLines(data_, pos_, cleanEnd(), leads, collectLimit);
     pos_ = passed.stop;
     lineNumber_ += passed.lines;
   }
@@ -87,7 +88,7 @@ bool lineReader::nextLineLedBy(const std::string_view (&leads)[4]) {
 
 bool lineReader::nextLineLedBy(std::string_view a, std::string_view b, braceBudget& budget) {
   if (opened_ && !ended_ && pos_ < end_) {
-    scanResult passed = passQuietLines(block_.get(), pos_, cleanEnd(), a, b, collectLimit, budget);
+    scanResult passed = passQuietLines(data_, pos_, cleanEnd(), a, b, collectLimit, budget);
     pos_ = passed.stop;
     lineNumber_ += passed.lines;
   }

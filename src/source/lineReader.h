@@ -25,7 +25,7 @@ class lineReader {
   bool nextLineLedBy(std::string_view a, std::string_view b);
   // The same, for a caller that follows the nesting of namespaces: a line
   // passed over unseen holds nothing that changes it, and its braces are
-  // counted in budget (lineScan.h).
+  // counted in budget (quietScan.h).
   bool nextLineLedBy(std::string_view a, std::string_view b, braceBudget& budget);
   // Like nextLineLedBy, with four leads.
   bool nextLineLedBy(const std::string_view (&leads)[4]);

@@ -19,31 +19,9 @@ struct scanResult {
 scanResult passPlainLines(const char* block, size_t from, size_t end, std::string_view a,
                           std::string_view b, size_t limit);
 
-// Where the next line starts: in code, inside a block comment, or inside
-// a raw string literal.
-enum class nestMode { code, comment, rawString };
-
 // The same for four leads.
 scanResult passPlainLines(const char* block, size_t from, size_t end,
                           const std::string_view (&leads)[4], size_t limit);
-
-// Counting the braces of the lines passed over while the nesting of
-// namespaces is followed (-N): plain is how many braces may close before
-// one closes more than the lines so far opened. Outside code no brace
-// counts.
-struct braceBudget {
-  long plain = 0;
-  nestMode mode = nestMode::code;
-};
-
-// The same, but it passes over a line only when it cannot change the
-// nesting: no directive, no continuation, no "na" (namespace), no brace
-// beside a comment or a quote, every comment closed on it, no quote after
-// a "/" (outside code: no "*/", or no quote, that could end it), and no
-// "}" that could close more than budget.plain. It adds the braces of the
-// lines passed over to budget.plain.
-scanResult passQuietLines(const char* block, size_t from, size_t end, std::string_view a,
-                          std::string_view b, size_t limit, braceBudget& budget);
 
 // Tests check the baseline instructions too, on processors that have wider
 // ones.

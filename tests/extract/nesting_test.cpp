@@ -41,6 +41,20 @@ outcome runOn(const std::string& source, std::vector<std::string> options) {
   return o;
 }
 
+// The module on standard input, held in memory and lent to the reader in
+// one piece: the header goes to standard output.
+outcome runOnInput(const std::string& source, std::vector<std::string> options) {
+  std::vector<std::string> argv{"hexport", "-"};
+  argv.insert(argv.end(), options.begin(), options.end());
+  memoryInput in{source};
+  stringOutput out, err;
+  outcome o;
+  o.status = runHexport(argv, {in, out, err}, environment());
+  o.out = out.bytes();
+  o.err = err.bytes();
+  return o;
+}
+
 // Lines built from what the nesting reads and what hides it: heads on
 // their line and on the line before their brace, braces in comments,
 // literals, raw strings and directives, and plain lines long enough to
@@ -93,6 +107,16 @@ const char* const tangled[] = {
     "/* a /* b */ int t;",
     "int o; /*/ opened",
     "int k; /* a comment that is opened here and runs on past the step",
+    "    x = L'{'; y = u8\"}\"; z = 0x1'0; w = a.b'{';",
+    "    s = \"an escaped \\\" { still\"; c = '\\\\'; { }",
+    "    t = \"open to the end {",
+    "int my_namespace_x = externals; // { namespace",
+    "    a = b / c; /* { */ d = e / f; {",
+    "  # define X {",
+    "x = y; # no directive {",
+    "/* a */ /* b { */ } /* c",
+    "/* c *//* d */ { /* e *// f {",
+    "extern \"C\" { int g; }",
     "",
 };
 
@@ -156,6 +180,7 @@ TEST(nesting, piecesCutByTheStep) {
       "}\n*/\n",
       "const char *r = R\"x(\n} namespace e {\n)x\";\n",
       "/* a comment that closes where the step cuts it */ int i;\n{\n}\n",
+      "    p = \"a\\\\\"; q = '\\\\'; r = \"\\\"{\"; // {\n{\n}\n",
   };
   // The bulk pass reads a chunk only when the text goes on past it.
   std::string filler;
@@ -175,6 +200,22 @@ TEST(nesting, piecesCutByTheStep) {
     }
   }
   useBaselineScan(false);
+}
+
+// Bytes lent in one piece, well past the reader's own block, are passed
+// over where they lie.
+TEST(nesting, bulkPassOverLentBytes) {
+  std::string source;
+  for (std::uint64_t seed = 1; seed <= 30; ++seed) source += randomModule(seed, tangled);
+  ASSERT_GT(source.size(), size_t(256) << 10);
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{"-N", "-W"}, std::vector<std::string>{"-W"}}) {
+    outcome bulk = runOnInput(source, options);
+    followEveryLine(true);
+    outcome single = runOnInput(source, options);
+    followEveryLine(false);
+    EXPECT_TRUE(bulk == single) << options.size() << "\n" << bulk.err;
+  }
 }
 
 // Every level the header opens it closes, whatever the module does.
