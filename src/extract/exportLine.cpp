@@ -78,7 +78,7 @@ pieceEnd extractor::exportDefinition() {
     b += countLine('{', '}');
   }
   header_.writeLine(in_.lineText());
-  return {false, 0, marks_};
+  return {false, marks_};
 }
 
 // The marker applies to the next line; a line that is no directive is
@@ -127,10 +127,10 @@ pieceEnd extractor::exportDeclaration() {
   std::string_view head = txt::piece(out_, 1);
   if (txt::bracecount(head, '(', ')') != 0 || txt::index(head, "operator") != 0) {
     header_.writeLine(in_.lineText(), ";");
-    return {false, in_.lineText().size(), marks_};
+    return {false, marks_, in_.lineText().size()};
   }
   txt::split(head, out_, ';');
   std::string_view closed = txt::piece(out_, 1);
   header_.writeLine(closed, ";");
-  return {false, closed.size(), marks_};
+  return {false, marks_, closed.size()};
 }

@@ -19,10 +19,11 @@ struct pieceNesting {
 };
 
 // How a handler left its piece.
+// Sixteen bytes, so that the handlers return it in registers.
 struct pieceEnd {
   bool inputEnded = false;  // input ended before the piece did
-  size_t closed = 0;        // of a declaration: bytes of its last line before the added ";"
   unsigned marks = 0;       // the byteMarks of its last line, unless input ended
+  size_t closed = 0;        // of a declaration: bytes of its last line before the added ";"
 };
 
 class pieceWatch {
