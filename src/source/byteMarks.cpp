@@ -181,7 +181,9 @@ HEXPORT_AVX2 inline void startWide(wideMarks& w) {
   w.held[0] = w.held[1] = _mm256_setzero_si256();
 }
 
-HEXPORT_AVX2 inline void marks32(wideMarks& w, __m256i v) {
+// pairsAt has a bit for each byte that a "c" there may pair with the byte
+// before it: not where the two halves of a step are not neighbours.
+HEXPORT_AVX2 inline void marks32(wideMarks& w, __m256i v, unsigned pairsAt = ~0u) {
   __m256i nibble = _mm256_set1_epi8(0x0f);
   __m256i lo = _mm256_and_si256(v, nibble);
   __m256i hi = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
@@ -190,7 +192,7 @@ HEXPORT_AVX2 inline void marks32(wideMarks& w, __m256i v) {
   w.held[1] = _mm256_or_si256(w.held[1], _mm256_and_si256(_mm256_shuffle_epi8(w.tables[2], lo),
                                                           _mm256_shuffle_epi8(w.tables[3], hi)));
   unsigned i = bytesOf(v, 'i');
-  w.pairs |= (i << 1 | w.carry) & bytesOf(v, 'c');
+  w.pairs |= (i << 1 | w.carry) & bytesOf(v, 'c') & pairsAt;
   w.carry = i >> 31;
 }
 
@@ -214,16 +216,31 @@ HEXPORT_AVX2 inline unsigned wideHeld(const wideMarks& w) {
   return (static_cast<unsigned>(_mm_cvtsi128_si32(v)) & 0xffff) | (w.pairs ? byteMark::ic : 0u);
 }
 
-// The bytes left after the last whole step. A line of 32 bytes or more
-// gives its last 32, of which only those not counted yet are fresh; no
-// pair can cross into them unseen, so no "i" carries over. A shorter line
-// gives its bytes followed by NULs, which have no mark and are no "c" and
-// no bracket.
+// The bytes of the last step, those of it that are fresh (not counted
+// yet) and where a pair may end.
 struct lastStep {
   __m256i bytes;
   unsigned fresh = ~0u;
+  unsigned pairsAt = ~0u;
 };
 
+// A line of 16 to 31 bytes: its first sixteen and its last sixteen, which
+// overlap. In the second half only the bytes past the first are fresh, and
+// its first byte pairs with none: the byte before it stands in the first
+// half, which saw that pair.
+HEXPORT_AVX2 inline lastStep halves(std::string_view s) {
+  size_t size = s.size();
+  __m256i v = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(s.data() + size - 16),
+                                  reinterpret_cast<const __m128i*>(s.data()));
+  unsigned fresh = 0xffffu | ((0xffffu << (32 - size)) & 0xffffu) << 16;
+  return {v, fresh, ~(1u << 16)};
+}
+
+// The bytes left after the last whole step. A line of 32 bytes or more
+// gives its last 32, of which only those not counted yet are fresh; no
+// pair can cross into them unseen, so no "i" carries over. A line under
+// 16 bytes gives its bytes followed by NULs, which have no mark and are no
+// "c" and no bracket.
 HEXPORT_AVX2 inline lastStep lastBytes(wideMarks& w, std::string_view s, size_t at) {
   if (s.size() >= 32) {
     size_t from = s.size() - 32;
@@ -231,6 +248,7 @@ HEXPORT_AVX2 inline lastStep lastBytes(wideMarks& w, std::string_view s, size_t 
     return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.data() + from)),
             ~0u << (at - from)};
   }
+  if (s.size() >= 16) return halves(s);
   char rest[32] = {};
   std::memcpy(rest, s.data() + at, s.size() - at);
   return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rest))};
@@ -247,7 +265,7 @@ HEXPORT_COUNT countedMarks marksAndCountAvx2(std::string_view s, char open, char
   }
   if (at < s.size()) {
     lastStep rest = lastBytes(w, s, at);
-    marks32(w, rest.bytes);
+    marks32(w, rest.bytes, rest.pairsAt);
     count32(w, rest.bytes, open, close, rest.fresh);
   }
   return {wideHeld(w), w.count};
@@ -259,7 +277,10 @@ HEXPORT_AVX2 unsigned marksAvx2(std::string_view s) {
   size_t at = 0;
   for (; at + 32 <= s.size(); at += 32)
     marks32(w, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.data() + at)));
-  if (at < s.size()) marks32(w, lastBytes(w, s, at).bytes);
+  if (at < s.size()) {
+    lastStep rest = lastBytes(w, s, at);
+    marks32(w, rest.bytes, rest.pairsAt);
+  }
   return wideHeld(w);
 }
 
