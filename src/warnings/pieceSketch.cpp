@@ -8,12 +8,12 @@ namespace {
 
 // The words of beginsNoDeclaration, "extern", "auto" and "[[" begin with one
 // of the pairs of bytes below, and few other words do: a test per first
-// byte, since every declaration asks. Of "extern" only an attribute after
-// it can count.
-bool maybeNoDeclaration(std::string_view word2, std::string_view word3) {
-  char second = word2.size() < 2 ? '\0' : word2[1];
+// byte, since every declaration asks; a blank after a word of one byte is
+// no byte of the pairs. Of "extern" only an attribute after it can count.
+bool maybeNoDeclaration(std::string_view fromWord2) {
+  char second = fromWord2.size() < 2 ? '\0' : fromWord2[1];
   bool maybe = false;
-  switch (word2.empty() ? '\0' : word2[0]) {
+  switch (fromWord2.empty() ? '\0' : fromWord2[0]) {
     case 'i': maybe = second == 'f'; break;
     case 'f':
     case 'c': maybe = second == 'o'; break;
@@ -27,10 +27,14 @@ bool maybeNoDeclaration(std::string_view word2, std::string_view word3) {
     case '[': maybe = second == '['; break;
     default: break;
   }
-  if (!maybe || word2[0] == '[') return maybe;
-  std::string_view name = txt::leadingName(word2);
-  if (name == "extern") return word2 == "extern" && txt::startsWith(word3, "[[");
+  if (!maybe || fromWord2[0] == '[') return maybe;
+  std::string_view name = txt::leadingName(fromWord2);
+  if (name == "extern") return txt::startsWith(fromWord2, "extern [[");
   return name == "auto" || beginsNoDeclaration(name);
+}
+
+bool word2IsExtern(std::string_view fromWord2) {
+  return txt::startsWith(fromWord2, "extern") && (fromWord2.size() == 6 || fromWord2[6] == ' ');
 }
 
 // For each byte: 1 when it may begin a comment or a literal, 2 for the
@@ -58,15 +62,17 @@ bool codeHoldsHeadByte(std::string_view line) {
 bool headMayLack(const declarationHead& head) {
   unsigned marks = head.marks;
   if (!(marks & (byteMark::openParen | byteMark::semicolon | byteMark::equals))) return true;
-  if ((marks & byteMark::nonCode) && (head.word2 == "extern" || !codeHoldsHeadByte(head.line)))
+  if ((marks & byteMark::nonCode) &&
+      (word2IsExtern(head.fromWord2) || !codeHoldsHeadByte(head.line)))
     return true;
-  return callLike(head.word2);
+  // Word 2 ends at a blank, which is no "(".
+  return callLike(head.fromWord2);
 }
 
 }  // namespace
 
 unsigned declarationFacts(const declarationHead& head) {
-  return (maybeNoDeclaration(head.word2, head.word3) ? sketchFact::maybeNoDeclaration : 0u) |
+  return (maybeNoDeclaration(head.fromWord2) ? sketchFact::maybeNoDeclaration : 0u) |
          (headMayLack(head) ? sketchFact::headMayLack : 0u);
 }
 

@@ -39,10 +39,10 @@ struct pieceSketch {
   unsigned facts = 0;            // sketchFact bits
 };
 
-// A declaration's first line as the handler rebuilt it, its words 2 and 3
-// (word 3 only when word 2 is "extern") and its marks.
+// A declaration's first line as the handler rebuilt it (its words joined
+// by single blanks), the part of it from word 2 on, and its marks.
 struct declarationHead {
-  std::string_view line, word2, word3;
+  std::string_view line, fromWord2;
   unsigned marks = 0;
 };
 

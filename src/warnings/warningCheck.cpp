@@ -45,8 +45,12 @@ std::string_view rebuiltWord(std::string_view text, long n) {
 // The same for word 2, found without a search from the start: a rebuilt
 // line holds no tab, so word 2 begins after "extern " or after the blank
 // that an empty word 1 left, and ends at the next blank.
+size_t rebuiltSecondStart(std::string_view text) {
+  return std::min<size_t>(txt::startsWith(text, "extern ") ? 7 : 1, text.size());
+}
+
 std::string_view rebuiltSecondWord(std::string_view text) {
-  size_t from = std::min<size_t>(txt::startsWith(text, "extern ") ? 7 : 1, text.size());
+  size_t from = rebuiltSecondStart(text);
   size_t end = from;
   while (end < text.size() && text[end] != ' ') ++end;  // a few bytes: no search
   return text.substr(from, end - from);
@@ -169,8 +173,7 @@ void warningCheck::declarationEnds(unsigned long taken, pieceEnd end, const line
   bool closed = !end.inputEnded;
   unsigned last = closed ? end.marks : ~0u;
   std::string_view first = taken > 0 ? facts_.firstLine() : text;
-  std::string_view word2 = rebuiltSecondWord(first);
-  declarationHead head{first, word2, word2 == "extern" ? rebuiltWord(first, 3) : std::string_view(),
+  declarationHead head{first, first.substr(rebuiltSecondStart(first)),
                        taken > 0 ? facts_.firstMarks() : last};
   pieceSketch s{head.marks, last, 0};
   s.facts = factIf(nesting_ != 0, sketchFact::nestingMissed) |
@@ -199,8 +202,8 @@ void warningCheck::takeDeclaration(unsigned long taken, pieceEnd end, const line
     p.setLastLine(in.lineText(), end.marks);
     p.last = in.lineNumber();
   }
-  p.word2 = head.word2;
-  p.word3 = head.word3;
+  p.word2 = rebuiltSecondWord(head.line);
+  p.word3 = p.word2 == "extern" ? rebuiltWord(head.line, 3) : std::string_view();
 }
 
 // Its mark is the first byte of its first line, which lineAsRead kept.
