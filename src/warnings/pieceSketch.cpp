@@ -7,27 +7,24 @@
 namespace {
 
 // The words of beginsNoDeclaration, "extern", "auto" and "[[" begin with one
-// of the pairs of bytes below, and few other words do: a test per first
-// byte, since every declaration asks; a blank after a word of one byte is
-// no byte of the pairs. Of "extern" only an attribute after it can count.
-bool maybeNoDeclaration(std::string_view fromWord2) {
-  char second = fromWord2.size() < 2 ? '\0' : fromWord2[1];
-  bool maybe = false;
-  switch (fromWord2.empty() ? '\0' : fromWord2[0]) {
-    case 'i': maybe = second == 'f'; break;
-    case 'f':
-    case 'c': maybe = second == 'o'; break;
-    case 'u': maybe = second == 's'; break;
-    case 'w': maybe = second == 'h'; break;
-    case 'r': maybe = second == 'e'; break;
-    case 's': maybe = second == 'w'; break;
-    case 'n': maybe = second == 'a'; break;
-    case 'e': maybe = second == 'x'; break;
-    case 'a': maybe = second == 'u'; break;
-    case '[': maybe = second == '['; break;
-    default: break;
+// of the pairs of bytes below, and few other words do: for each first byte
+// the second that may follow it, one look-up, since every declaration
+// asks. A blank after a word of one byte is no byte of the pairs.
+struct pairTable {
+  char second[256] = {};
+  constexpr pairTable() {
+    const char pairs[][3] = {"if", "fo", "co", "us", "wh", "re", "sw", "na", "ex", "au", "[["};
+    for (const char* p : pairs) second[static_cast<unsigned char>(p[0])] = p[1];
   }
-  if (!maybe || fromWord2[0] == '[') return maybe;
+};
+constexpr pairTable leadPairs;
+
+// Of "extern" only an attribute after it can count.
+bool maybeNoDeclaration(std::string_view fromWord2) {
+  if (fromWord2.size() < 2) return false;
+  char second = leadPairs.second[static_cast<unsigned char>(fromWord2[0])];
+  if (second == '\0' || fromWord2[1] != second) return false;
+  if (fromWord2[0] == '[') return true;
   std::string_view name = txt::leadingName(fromWord2);
   if (name == "extern") return txt::startsWith(fromWord2, "extern [[");
   return name == "auto" || beginsNoDeclaration(name);
