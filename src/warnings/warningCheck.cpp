@@ -67,11 +67,14 @@ warningCheck::warningCheck(const runValues& vals, warningSink& sink)
 }
 
 // Only the column of an "#ifndef EXPORT" is needed; it is no blank, since
-// the line's word 1 is "#ifndef".
+// the line's word 1 is "#ifndef". The other lines shown begin with EXPORT,
+// so the first byte tells them apart without asking the reader for word 1
+// again.
 void warningCheck::lineAsRead(const lineReader& in) {
   std::string_view text = in.lineText();
-  if (in.word(1) == "#ifndef") {
-    blockColumn_ = static_cast<size_t>(txt::skipBlanks(text).data() - text.data()) + 1;
+  std::string_view start = txt::skipBlanks(text);
+  if (!start.empty() && start[0] == '#') {
+    blockColumn_ = static_cast<size_t>(start.data() - text.data()) + 1;
     return;
   }
   asRead_.clear();
