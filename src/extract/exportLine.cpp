@@ -2,6 +2,7 @@
 
 #include "extract/extractor.h"
 #include "output/headerWriter.h"
+#include "source/byteMarks.h"
 #include "source/lineReader.h"
 #include "source/pattern.h"
 
@@ -51,24 +52,33 @@ void extractor::exportLine() {
 // The warning check sees each line of a piece but the last just before the
 // next is taken, and the last when the piece ends.
 bool extractor::takePieceLine(exportForm form) {
-  if (watch_) watch_->lineDone(form, in_, b);
+  if (watch_) watch_->lineDone(form, in_, b, form == exportForm::markerOnly ? 0 : marks_);
   if (!in_.nextLine()) return false;
   follow();
   return true;
 }
 
+// The balance of one pair of brackets in the current line; for a watcher
+// the line's byteMarks come from the same pass.
+long extractor::countLine(char open, char close) {
+  if (!watch_) return txt::bracecount(in_.lineText(), open, close);
+  countedMarks counted = marksAndCount(in_.lineText(), open, close);
+  marks_ = counted.marks;
+  return counted.count;
+}
+
 // Copied whole, up to the first line where the braces balance and which
-// holds a ";" or a "}".
+// holds a ";" or a "}". The mark gone from word 1 takes no brace with it.
 pieceEnd extractor::exportDefinition() {
-  b = txt::bracecount(in_.lineText(), '{', '}');
   in_.setFirstWord("");
+  b = countLine('{', '}');
   while (b != 0 || (txt::index(in_.lineText(), ";") == 0 && txt::index(in_.lineText(), "}") == 0)) {
     header_.writeLine(in_.lineText());
     if (!takePieceLine(exportForm::definition)) return {true};
-    b += txt::bracecount(in_.lineText(), '{', '}');
+    b += countLine('{', '}');
   }
   header_.writeLine(in_.lineText());
-  return {};
+  return {false, marks_};
 }
 
 // The marker applies to the next line; a line that is no directive is
@@ -107,20 +117,20 @@ void extractor::exportDirective() {
 // several lines; on the last line an initializer and anything after ";" go.
 pieceEnd extractor::exportDeclaration() {
   in_.setFirstWord(in_.word(2) == "extern" ? "" : "extern");
-  b = txt::bracecount(in_.lineText(), '(', ')');
+  b = countLine('(', ')');
   while (b != 0) {
     header_.writeLine(in_.lineText());
     if (!takePieceLine(exportForm::declaration)) return {true};
-    b += txt::bracecount(in_.lineText(), '(', ')');
+    b += countLine('(', ')');
   }
   txt::split(in_.lineText(), out_, '=');
   std::string_view head = txt::piece(out_, 1);
   if (txt::bracecount(head, '(', ')') != 0 || txt::index(head, "operator") != 0) {
     header_.writeLine(in_.lineText(), ";");
-    return {false, in_.lineText().size()};
+    return {false, marks_, in_.lineText().size()};
   }
   txt::split(head, out_, ';');
   std::string_view closed = txt::piece(out_, 1);
   header_.writeLine(closed, ";");
-  return {false, closed.size()};
+  return {false, marks_, closed.size()};
 }

@@ -35,6 +35,7 @@ class extractor {
   void exportDirective();
   void exportInclude();
   bool takePieceLine(exportForm form);
+  long countLine(char open, char close);
 
   // The nesting (nesting.cpp), followed with -N or -W.
   bool takeDispatched();
@@ -53,6 +54,8 @@ class extractor {
   // One counter for block depth and for brace and parenthesis balance;
   // each handler sets it before it reads it.
   long b = 0;
+  // With a watcher: the byteMarks of the line counted last.
+  unsigned marks_ = 0;
   // The declaration's head, split at "=" and then at ";"; the list keeps
   // its room from one declaration to the next.
   txt::pieceList out_;

@@ -19,8 +19,10 @@ struct pieceNesting {
 };
 
 // How a handler left its piece.
+// Sixteen bytes, so that the handlers return it in registers.
 struct pieceEnd {
   bool inputEnded = false;  // input ended before the piece did
+  unsigned marks = 0;       // the byteMarks of its last line, unless input ended
   size_t closed = 0;        // of a declaration: bytes of its last line before the added ";"
 };
 
@@ -33,8 +35,9 @@ class pieceWatch {
   // A line of the piece under way, before the handler takes the next;
   // count is the handler's balance after it (the parentheses of a
   // declaration, the braces of a definition), so that no watcher counts
-  // them again.
-  virtual void lineDone(exportForm form, const lineReader& in, long count) = 0;
+  // them again, and marks its byteMarks, found in the same pass (none for
+  // the lines of a marker-only piece).
+  virtual void lineDone(exportForm form, const lineReader& in, long count, unsigned marks) = 0;
   // The handler is done; the current line is the piece's last, unless
   // input ended inside it.
   virtual void pieceEnds(exportForm form, pieceEnd end, const lineReader& in) = 0;

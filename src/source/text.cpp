@@ -70,27 +70,6 @@ size_t findAny(std::string_view s, std::string_view set) {
   return std::string_view::npos;
 }
 
-std::string_view trimStart(std::string_view s) {
-  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-  return s;
-}
-
-std::string_view trimEnd(std::string_view s) {
-  while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-std::string_view skipBlanks(std::string_view s) {
-  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-  return s;
-}
-
-std::string_view leadingName(std::string_view s) {
-  size_t n = 0;
-  while (n < s.size() && isNameByte(s[n])) ++n;
-  return s.substr(0, n);
-}
-
 std::string_view trailingName(std::string_view s) {
   size_t n = 0;
   while (n < s.size() && isNameByte(s[s.size() - 1 - n])) ++n;

@@ -70,12 +70,26 @@ bool oneOf(std::string_view w, std::initializer_list<std::string_view> words);
 // standard library's find_first_of searches set once for every byte of s.
 size_t findAny(std::string_view s, std::string_view set);
 
-std::string_view trimStart(std::string_view s);  // white space
-std::string_view trimEnd(std::string_view s);
-std::string_view skipBlanks(std::string_view s);  // blanks and tabs
+// Inline: the warnings call them on every piece, on a few bytes each.
+inline std::string_view trimStart(std::string_view s) {  // white space
+  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+  return s;
+}
+inline std::string_view trimEnd(std::string_view s) {
+  while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+  return s;
+}
+inline std::string_view skipBlanks(std::string_view s) {  // blanks and tabs
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  return s;
+}
 
 // The name that s begins or ends with (isNameByte).
-std::string_view leadingName(std::string_view s);
+inline std::string_view leadingName(std::string_view s) {
+  size_t n = 0;
+  while (n < s.size() && isNameByte(s[n])) ++n;
+  return s.substr(0, n);
+}
 std::string_view trailingName(std::string_view s);
 
 // The word at or after position i, which it leaves just past the word; the

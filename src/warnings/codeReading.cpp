@@ -216,7 +216,14 @@ bool unconstPointer(std::string_view decl) {
   return false;
 }
 
-bool structLike(std::string_view lead) { return oneOf(lead, {"struct", "union", "enum", "class"}); }
+bool structLike(std::string_view lead) {
+  switch (lead.size()) {
+    case 4: return lead == "enum";
+    case 5: return lead == "union" || lead == "class";
+    case 6: return lead == "struct";
+    default: return false;
+  }
+}
 
 // The words that begin a statement or a definition of C++ that extern
 // cannot stand before.
@@ -270,11 +277,6 @@ bool callGroupOnly(std::string_view s) {
     if (depth == 0) return trimStart(s.substr(at + 1)).empty();
   }
   return false;  // closed on a later line
-}
-
-bool callLike(std::string_view word) {
-  size_t n = leadingName(word).size();
-  return n > 0 && n < word.size() && word[n] == '(';
 }
 
 size_t outerInitializer(std::string_view code, long depth) {

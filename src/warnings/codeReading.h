@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "source/text.h"
+
 // Words and names.
 bool startsWithWord(std::string_view s, std::string_view w);
 bool endsWithWord(std::string_view s, std::string_view w);
@@ -38,8 +40,12 @@ bool autoDeclaresObject(std::string_view afterAuto);
 // Whether s is a name directly followed by its parentheses, and nothing
 // after them: LZO_PUBLIC(int).
 bool callGroupOnly(std::string_view s);
-// Whether a word begins with a name directly followed by "(".
-bool callLike(std::string_view word);
+// Whether a word begins with a name directly followed by "(". Every
+// declaration asks it of its word 2.
+inline bool callLike(std::string_view word) {
+  size_t n = txt::leadingName(word).size();
+  return n > 0 && n < word.size() && word[n] == '(';
+}
 // The first "=" outside brackets that sets a value, for code that starts
 // inside depth brackets.
 size_t outerInitializer(std::string_view code, long depth);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "source/text.h"
-#include "warnings/byteMarks.h"
+#include "source/byteMarks.h"
 
 namespace {
 
@@ -62,37 +62,47 @@ bool typedName(std::string_view before) {
   }
 }
 
+// One item of a parameter list read back from its end: blanks, at most
+// one name, blanks. start is where it begins, just after the "," or "("
+// before it; nameEnd is just past its name.
+struct itemBack {
+  size_t start, nameEnd;
+  bool named;
+};
+
+itemBack itemBefore(std::string_view head, size_t at) {
+  while (at > 0 && txt::isBlank(head[at - 1])) --at;
+  size_t nameEnd = at;
+  while (at > 0 && txt::isNameByte(head[at - 1])) --at;
+  bool named = at < nameEnd;
+  while (at > 0 && txt::isBlank(head[at - 1])) --at;
+  return {at, nameEnd, named};
+}
+
 }  // namespace
 
 // Every declaration with a ")" asks: one pass back from the end of the
-// line, over names, blanks and commas, to the "(" or the line's start.
+// line, item by item, to the "(" or the line's start.
 bool oldStyleHead::mayEndOne(std::string_view lastLine, unsigned lastMarks) {
   if (!(lastMarks & byteMark::closeParen)) return false;
   // A comment or a literal may hide or make any byte: the code decides.
   if (lastMarks & byteMark::nonCode) return true;
   std::string_view head = txt::trimEnd(lastLine);
   if (head.empty() || head.back() != ')') return false;
-  size_t at = head.size() - 1, nameEnd = 0;
-  bool named = false, gap = false;  // in the item under way
-  while (at > 0) {
-    char c = head[at - 1];
-    if (txt::isNameByte(c)) {
-      if (gap) return false;  // two words in one item: a type
-      if (!named) nameEnd = at;
-      named = true;
-    } else if (txt::isBlank(c)) {
-      gap = named;
-    } else if (c == ',') {
-      named = gap = false;
-    } else if (c != '(') {
-      return false;
-    } else {
-      break;
+  head.remove_suffix(1);
+  for (size_t at = head.size();;) {
+    itemBack item = itemBefore(head, at);
+    at = item.start;
+    char before = at > 0 ? head[at - 1] : '(';
+    if (before == ',') {
+      --at;
+      continue;
     }
-    --at;
+    // Two words in one item (a type), or a byte no list of names holds.
+    if (before != '(') return false;
+    // "(void)" is a prototype's, "()" lists nothing.
+    return item.named && txt::trimStart(head.substr(at, item.nameEnd - at)) != "void";
   }
-  // "(void)" is a prototype's, "()" lists nothing.
-  return named && txt::trimStart(head.substr(at, nameEnd - at)) != "void";
 }
 
 bool oldStyleHead::begin(std::string_view code) {

@@ -13,13 +13,6 @@ bool isBlankOrBreak(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 }  // namespace
 
-void byteBlock::append(std::string_view s) {
-  if (!bytes_) bytes_.reset(new char[room_]);
-  size_t n = std::min(s.size(), room_ - size_);
-  if (n > 0) std::memcpy(bytes_.get() + size_, s.data(), n);
-  size_ += n;
-}
-
 void pieceFacts::restart(bool inComment) {
   lines_ = 0;
   first_.clear();

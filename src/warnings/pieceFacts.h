@@ -5,11 +5,13 @@
 // it, and most rules see from the bytes alone that they do not apply.
 #pragma once
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "warnings/byteMarks.h"
+#include "source/byteMarks.h"
 #include "warnings/pieceFollow.h"
 #include "code/codeScan.h"
 
@@ -40,8 +42,16 @@ class byteBlock {
   explicit byteBlock(size_t room) : room_(room) {}
   void clear() { size_ = 0; }
   // Never more than the room that is left.
-  void append(std::string_view s);
-  void push(char c) { append(std::string_view(&c, 1)); }
+  void append(std::string_view s) {
+    if (!bytes_) bytes_.reset(new char[room_]);
+    size_t n = std::min(s.size(), room_ - size_);
+    if (n > 0) std::memcpy(bytes_.get() + size_, s.data(), n);
+    size_ += n;
+  }
+  void push(char c) {
+    if (!bytes_) bytes_.reset(new char[room_]);
+    if (size_ < room_) bytes_[size_++] = c;
+  }
   std::string_view view() const { return {bytes_.get(), size_}; }
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }

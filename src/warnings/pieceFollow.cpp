@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "source/text.h"
-#include "warnings/byteMarks.h"
+#include "source/byteMarks.h"
 
 namespace {
 
@@ -80,12 +80,20 @@ void pieceFollow::restart(bool declaration) {
   close_ = declaration ? ')' : '}';
   first_ = true;
   active_ = false;
+  raw_ = code_ = 0;
+  lastLine_ = 0;
+  hidden = secondMark = unclosed = {};
+}
+
+// Most pieces never hold a comment or a literal: the state of the second
+// reading is cleared only for those that may.
+void pieceFollow::activate() {
+  active_ = true;
   scanner_.restart(false);
-  raw_ = code_ = hiddenBalance_ = 0;
+  hiddenBalance_ = 0;
   departed_ = decisive_ = lastHiddenStop_ = {};
   codeEnded_ = false;
-  codeEnd_ = lastLine_ = 0;
-  hidden = secondMark = unclosed = {};
+  codeEnd_ = 0;
 }
 
 void pieceFollow::take(std::string_view text, unsigned marks, unsigned long number, bool last,
@@ -101,7 +109,7 @@ void pieceFollow::take(std::string_view text, unsigned marks, unsigned long numb
     bool counts =
         firstOf(tail, marks & (declaration_ ? declarationBytes : definitionBytes)) != npos ||
         (secondMark.column == 0 && (marks & byteMark::upperX) && tail.find("EXPORT") != npos);
-    active_ = counts || (!last && ((marks & byteMark::quote) || !closedOnItsLine(tail)));
+    if (counts || (!last && ((marks & byteMark::quote) || !closedOnItsLine(tail)))) activate();
   }
   if (!active_) {
     if (secondMark.column == 0 && (marks & byteMark::upperX)) lookForMark(text, number, first);

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "code/codeScan.h"
-#include "warnings/byteMarks.h"
+#include "source/byteMarks.h"
 
 // A place in the source; column 0 when there is none.
 struct notedPlace {
@@ -37,6 +37,12 @@ class pieceFollow {
     take(text, marks, number, false, count);
   }
   void last(std::string_view text, unsigned marks, unsigned long number) {
+    if (!active_ && !(marks & (byteMark::nonCode | byteMark::upperX))) {
+      first_ = false;
+      lastLine_ = number;
+      if (!declaration_ && (marks & byteMark::closeBrace)) noteUnclosed(text, number);
+      return;
+    }
     take(text, marks, number, true, 0);
   }
   // After the last line, or when input ended inside the piece.
@@ -48,6 +54,7 @@ class pieceFollow {
 
  private:
   void take(std::string_view text, unsigned marks, unsigned long number, bool last, long count);
+  void activate();
   void follow(std::string_view text, std::string_view code, unsigned long number);
   void lookForMark(std::string_view code, unsigned long number, bool first);
   void compareCuts(std::string_view text, const lineCode& scanned, unsigned long number);
@@ -57,6 +64,7 @@ class pieceFollow {
   char open_ = '(', close_ = ')';
   bool first_ = true;
   bool active_ = false;  // a comment or literal may have begun
+  // What follows holds only once active_ is set: activate() clears it.
   codeScanner scanner_;
   long raw_ = 0;   // the handler's count after the lines so far
   long code_ = 0;  // the same on code alone

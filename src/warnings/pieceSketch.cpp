@@ -1,38 +1,76 @@
 #include "warnings/pieceSketch.h"
 
 #include "source/text.h"
-#include "warnings/byteMarks.h"
+#include "source/byteMarks.h"
 #include "warnings/codeReading.h"
 
-unsigned declarationFacts(std::string_view word2, unsigned firstMarks) {
-  // The words of beginsNoDeclaration, "extern", "auto" and "[[" begin with one
-  // of the pairs of bytes below, and few other words do: a test per first
-  // byte, since every declaration asks.
-  char second = word2.size() < 2 ? '\0' : word2[1];
-  bool maybeNoDeclaration = false;
-  switch (word2.empty() ? '\0' : word2[0]) {
-    case 'i': maybeNoDeclaration = second == 'f'; break;
-    case 'f':
-    case 'c': maybeNoDeclaration = second == 'o'; break;
-    case 'u': maybeNoDeclaration = second == 's'; break;
-    case 'w': maybeNoDeclaration = second == 'h'; break;
-    case 'r': maybeNoDeclaration = second == 'e'; break;
-    case 's': maybeNoDeclaration = second == 'w'; break;
-    case 'n': maybeNoDeclaration = second == 'a'; break;
-    case 'e': maybeNoDeclaration = second == 'x'; break;
-    case 'a': maybeNoDeclaration = second == 'u'; break;
-    case '[': maybeNoDeclaration = second == '['; break;
-    default: break;
+namespace {
+
+// The words of beginsNoDeclaration, "extern", "auto" and "[[" begin with one
+// of the pairs of bytes below, and few other words do: for each first byte
+// the second that may follow it, one look-up, since every declaration
+// asks. A blank after a word of one byte is no byte of the pairs.
+struct pairTable {
+  char second[256] = {};
+  constexpr pairTable() {
+    const char pairs[][3] = {"if", "fo", "co", "us", "wh", "re", "sw", "na", "ex", "au", "[["};
+    for (const char* p : pairs) second[static_cast<unsigned char>(p[0])] = p[1];
   }
-  if (maybeNoDeclaration && word2[0] != '[') {
-    std::string_view name = txt::leadingName(word2);
-    maybeNoDeclaration = name == "extern" || name == "auto" || beginsNoDeclaration(name);
+};
+constexpr pairTable leadPairs;
+
+// Of "extern" only an attribute after it can count.
+bool maybeNoDeclaration(std::string_view fromWord2) {
+  if (fromWord2.size() < 2) return false;
+  char second = leadPairs.second[static_cast<unsigned char>(fromWord2[0])];
+  if (second == '\0' || fromWord2[1] != second) return false;
+  if (fromWord2[0] == '[') return true;
+  std::string_view name = txt::leadingName(fromWord2);
+  if (name == "extern") return txt::startsWith(fromWord2, "extern [[");
+  return name == "auto" || beginsNoDeclaration(name);
+}
+
+bool word2IsExtern(std::string_view fromWord2) {
+  return txt::startsWith(fromWord2, "extern") && (fromWord2.size() == 6 || fromWord2[6] == ' ');
+}
+
+// For each byte: 1 when it may begin a comment or a literal, 2 for the
+// bytes a declaration's head needs.
+struct headByteTable {
+  unsigned char of[256] = {};
+  constexpr headByteTable() {
+    for (unsigned char c : {'/', '"', '\''}) of[c] = 1;
+    for (unsigned char c : {'(', ';', '='}) of[c] = 2;
   }
-  bool headMayLack =
-      !(firstMarks & (byteMark::openParen | byteMark::semicolon | byteMark::equals)) ||
-      (firstMarks & byteMark::nonCode) || callLike(word2);
-  return (maybeNoDeclaration ? sketchFact::maybeNoDeclaration : 0u) |
-         (headMayLack ? sketchFact::headMayLack : 0u);
+};
+constexpr headByteTable headBytes;
+
+// Code only stands before a line's first "/" or quote: a "(", ";" or "="
+// there is one of its code.
+bool codeHoldsHeadByte(std::string_view line) {
+  for (char c : line)
+    if (unsigned kind = headBytes.of[static_cast<unsigned char>(c)]) return kind == 2;
+  return false;
+}
+
+// Without a "(", ";" or "=" in its code, or with word 2 a call. A comment
+// or a literal may hide them, or stand before a call after the mark; after
+// "extern" as word 2 the call may be word 3.
+bool headMayLack(const declarationHead& head) {
+  unsigned marks = head.marks;
+  if (!(marks & (byteMark::openParen | byteMark::semicolon | byteMark::equals))) return true;
+  if ((marks & byteMark::nonCode) &&
+      (word2IsExtern(head.fromWord2) || !codeHoldsHeadByte(head.line)))
+    return true;
+  // Word 2 ends at a blank, which is no "(".
+  return callLike(head.fromWord2);
+}
+
+}  // namespace
+
+unsigned declarationFacts(const declarationHead& head) {
+  return (maybeNoDeclaration(head.fromWord2) ? sketchFact::maybeNoDeclaration : 0u) |
+         (headMayLack(head) ? sketchFact::headMayLack : 0u);
 }
 
 namespace {

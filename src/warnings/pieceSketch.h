@@ -25,6 +25,7 @@ enum : unsigned {
   parenAndBrace = 256,      // a definition holds a ")" and a "{" somewhere
   objectMayFollow = 512,    // and what follows its braces may name an object
   nestingMissed = 1024,     // the header does not stand where the piece does
+  commentBeforeCut = 2048,  // a "//" stands in a declaration's last line before the added ";"
   // Found in full as the lines came (pieceFollow.h); bits apart from the
   // ones above, which the namespaces take on.
   hiddenBracket = 1u << 16,  // a byte in a comment or literal moved an end or a cut
@@ -38,9 +39,15 @@ struct pieceSketch {
   unsigned facts = 0;            // sketchFact bits
 };
 
-// The sketch facts of a declaration from its word 2 and the marks of its
-// first line.
-unsigned declarationFacts(std::string_view word2, unsigned firstMarks);
+// A declaration's first line as the handler rebuilt it (its words joined
+// by single blanks), the part of it from word 2 on, and its marks.
+struct declarationHead {
+  std::string_view line, fromWord2;
+  unsigned marks = 0;
+};
+
+// The sketch facts of a declaration from its first line.
+unsigned declarationFacts(const declarationHead& head);
 
 // The sketch facts of a definition whose word 2 begins with lead, from the
 // marks of its first line, of the lines between and of its last line.

@@ -4,7 +4,7 @@
 #include "setup/setup.h"
 #include "source/lineReader.h"
 #include "source/text.h"
-#include "warnings/byteMarks.h"
+#include "source/byteMarks.h"
 #include "warnings/warningKinds.h"
 
 namespace {
@@ -28,6 +28,14 @@ int conditionalStep(std::string_view directive) {
   return name == "endif" ? -1 : 0;
 }
 
+// Whether code may follow the comment that word 2 of a marker line opens:
+// not where its first "*/" leaves only blanks.
+bool codeMayFollow(std::string_view text, std::string_view word2) {
+  size_t from = static_cast<size_t>(word2.data() - text.data()) + 2;
+  size_t close = text.find("*/", from);
+  return close == std::string_view::npos || !txt::trimStart(text.substr(close + 2)).empty();
+}
+
 // Word n of a line that a handler rebuilt: its words joined by single
 // blanks, word 1 "extern" or empty, and then the line begins with a blank.
 std::string_view rebuiltWord(std::string_view text, long n) {
@@ -37,10 +45,15 @@ std::string_view rebuiltWord(std::string_view text, long n) {
 // The same for word 2, found without a search from the start: a rebuilt
 // line holds no tab, so word 2 begins after "extern " or after the blank
 // that an empty word 1 left, and ends at the next blank.
+size_t rebuiltSecondStart(std::string_view text) {
+  return std::min<size_t>(txt::startsWith(text, "extern ") ? 7 : 1, text.size());
+}
+
 std::string_view rebuiltSecondWord(std::string_view text) {
-  size_t from = std::min<size_t>(txt::startsWith(text, "extern ") ? 7 : 1, text.size());
-  std::string_view rest = text.substr(from);
-  return rest.substr(0, rest.find(' '));
+  size_t from = rebuiltSecondStart(text);
+  size_t end = from;
+  while (end < text.size() && text[end] != ' ') ++end;  // a few bytes: no search
+  return text.substr(from, end - from);
 }
 
 }  // namespace
@@ -54,11 +67,14 @@ warningCheck::warningCheck(const runValues& vals, warningSink& sink)
 }
 
 // Only the column of an "#ifndef EXPORT" is needed; it is no blank, since
-// the line's word 1 is "#ifndef".
+// the line's word 1 is "#ifndef". The other lines shown begin with EXPORT,
+// so the first byte tells them apart without asking the reader for word 1
+// again.
 void warningCheck::lineAsRead(const lineReader& in) {
   std::string_view text = in.lineText();
-  if (in.word(1) == "#ifndef") {
-    blockColumn_ = static_cast<size_t>(txt::skipBlanks(text).data() - text.data()) + 1;
+  std::string_view start = txt::skipBlanks(text);
+  if (!start.empty() && start[0] == '#') {
+    blockColumn_ = static_cast<size_t>(start.data() - text.data()) + 1;
     return;
   }
   asRead_.clear();
@@ -68,13 +84,12 @@ void warningCheck::lineAsRead(const lineReader& in) {
 // A marker-only piece needs the line after the marker, and the marker line
 // only when a comment follows the mark. A definition that no kind looks at
 // needs none of its lines.
-void warningCheck::lineDone(exportForm form, const lineReader& in, long count) {
+void warningCheck::lineDone(exportForm form, const lineReader& in, long count, unsigned marks) {
   if (form == exportForm::markerOnly) {
     markerLineDone(in);
     return;
   }
   if (++lines_ == 1) startPiece(form, in.lineText(), in.lineNumber());
-  unsigned marks = marksOf(in.lineText());
   if (lines_ == 1) firstMarks_ = marks;
   follow_.line(lines_ == 1 ? asRead_.view() : in.lineText(), marks, in.lineNumber(), count);
   if (quiet_) return;
@@ -90,8 +105,10 @@ void warningCheck::markerLineDone(const lineReader& in) {
   secondLine_ = opened_;
   secondBlank_ = true;
   secondDirective_ = false;
-  markerComment_ = txt::wordOf(in.lineText(), 2).substr(0, 2) == "/*";
+  std::string_view word2 = txt::wordOf(in.lineText(), 2);
+  markerComment_ = word2.substr(0, 2) == "/*";
   if (!markerComment_) return;
+  codeAfterComment_ = codeMayFollow(in.lineText(), word2);
   takeIn();
   facts_.addLine(in.lineText());
 }
@@ -157,30 +174,39 @@ unsigned warningCheck::followLast(exportForm form, unsigned long taken, pieceEnd
 void warningCheck::declarationEnds(unsigned long taken, pieceEnd end, const lineReader& in) {
   std::string_view text = in.lineText();
   bool closed = !end.inputEnded;
-  unsigned last = closed ? marksOf(text) : ~0u;
+  unsigned last = closed ? end.marks : ~0u;
   std::string_view first = taken > 0 ? facts_.firstLine() : text;
-  std::string_view word2 = rebuiltSecondWord(first);
-  pieceSketch s{taken > 0 ? facts_.firstMarks() : last, last, 0};
+  declarationHead head{first, first.substr(rebuiltSecondStart(first)),
+                       taken > 0 ? facts_.firstMarks() : last};
+  pieceSketch s{head.marks, last, 0};
   s.facts = factIf(nesting_ != 0, sketchFact::nestingMissed) |
             followLast(exportForm::declaration, taken, end, in, last) |
             factIf(closed, sketchFact::closed) |
             factIf(closed && end.closed == text.size(), sketchFact::writtenWhole) |
-            factIf(end.inputEnded, sketchFact::inputEnded) | declarationFacts(word2, s.first);
+            factIf(closed && (last & byteMark::slash) && text.find("//") < end.closed,
+                   sketchFact::commentBeforeCut) |
+            factIf(end.inputEnded, sketchFact::inputEnded) | declarationFacts(head);
   bool oldStyle = closed && (last & byteMark::closeParen) && oldStyleHead::mayEndOne(text, last);
   if (!oldStyle && !someKindMayApply(pieceForm::declaration, s)) return;
+  takeDeclaration(taken, end, in, head);
+  bool warned = finishPiece(pieceForm::declaration, end, closed ? end.closed : pieceFacts::npos, s);
+  if (oldStyle && !warned && oldStyle_.begin(facts_.wholeCode())) holdOldStyle(facts_.first);
+}
+
+// A declaration some kind may warn of: its facts gathered.
+void warningCheck::takeDeclaration(unsigned long taken, pieceEnd end, const lineReader& in,
+                                   const declarationHead& head) {
   if (taken == 0) {
     opened_ = in.lineNumber();
     takeIn();
   }
   pieceFacts& p = facts_;
-  if (closed) {
-    p.setLastLine(text, last);
+  if (!end.inputEnded) {
+    p.setLastLine(in.lineText(), end.marks);
     p.last = in.lineNumber();
   }
-  p.word2 = word2;
-  p.word3 = word2 == "extern" ? rebuiltWord(first, 3) : std::string_view();
-  bool warned = finishPiece(pieceForm::declaration, end, closed ? end.closed : pieceFacts::npos, s);
-  if (oldStyle && !warned && oldStyle_.begin(p.wholeCode())) holdOldStyle(p.first);
+  p.word2 = rebuiltSecondWord(head.line);
+  p.word3 = p.word2 == "extern" ? rebuiltWord(head.line, 3) : std::string_view();
 }
 
 // Its mark is the first byte of its first line, which lineAsRead kept.
@@ -207,36 +233,52 @@ bool warningCheck::idle() const {
 
 void warningCheck::definitionEnds(unsigned long taken, pieceEnd end, const lineReader& in) {
   std::string_view text = in.lineText();
-  unsigned last = end.inputEnded ? 0 : marksOf(text);
-  unsigned found = followLast(exportForm::definition, taken, end, in, last);
-  if (taken > 0 && quiet_ && !end.inputEnded && !found && !nesting_) return;
+  unsigned found = followLast(exportForm::definition, taken, end, in, end.marks);
   std::string_view first = taken == 0 ? text : quiet_ ? std::string_view() : facts_.firstLine();
   // Word 2 follows the blank that the mark left, and its lower-case letters
   // end before the next blank.
-  std::string_view lead = leadingWord(first.substr(std::min<size_t>(1, first.size())));
-  if (quiet_ && taken > 0) lead = quietLead_;
+  std::string_view lead = taken > 0 && quiet_
+                              ? std::string_view(quietLead_)
+                              : leadingWord(first.substr(std::min<size_t>(1, first.size())));
+  // Only a type's closing line must end its declaration.
+  if (!definesType(lead)) found &= ~sketchFact::unclosed;
+  if (taken > 0 && quiet_ && !end.inputEnded && !found && !nesting_) return;
+  pieceSketch s = definitionSketch(taken, end, lead, found, text);
+  if (!someKindMayApply(pieceForm::definition, s)) return;
+  takeDefinition(taken, end, in, first, lead);
+  finishPiece(pieceForm::definition, end, pieceFacts::npos, s);
+}
+
+pieceSketch warningCheck::definitionSketch(unsigned long taken, pieceEnd end, std::string_view lead,
+                                           unsigned found, std::string_view text) const {
+  unsigned last = end.inputEnded ? 0 : end.marks;
   unsigned firstMarks = taken > 0 ? firstMarks_ : end.inputEnded ? ~0u : last;
   pieceSketch s{firstMarks, ~0u,
                 factIf(end.inputEnded, sketchFact::inputEnded) | found |
                     factIf(nesting_ != 0, sketchFact::nestingMissed)};
-  if (definitionKindsLookAt(lead)) {
+  // The lines of a piece taken in matter: quiet_ said so of the same lead.
+  if (taken > 0 ? !quiet_ : definitionKindsLookAt(lead)) {
     unsigned between = taken > 0 ? facts_.betweenMarks() : 0;
     s.facts |=
         sketchFact::linesMatter | definitionFacts(lead, firstMarks, between, last,
                                                   end.inputEnded ? std::string_view() : text);
   }
-  if (!someKindMayApply(pieceForm::definition, s)) return;
+  return s;
+}
+
+// A definition some kind may warn of: its facts gathered.
+void warningCheck::takeDefinition(unsigned long taken, pieceEnd end, const lineReader& in,
+                                  std::string_view first, std::string_view lead) {
   if (taken == 0) opened_ = in.lineNumber();
   if (taken == 0 || quiet_) takeIn();
   pieceFacts& p = facts_;
   if (!end.inputEnded) {
-    p.setLastLine(text, last);
+    p.setLastLine(in.lineText(), end.marks);
     p.last = in.lineNumber();
   }
   p.word2 = rebuiltSecondWord(first);
   p.word3 = {};
   p.lead = lead;
-  finishPiece(pieceForm::definition, end, pieceFacts::npos, s);
 }
 
 bool warningCheck::finishPiece(pieceForm form, pieceEnd end, size_t closed, const pieceSketch& s) {
@@ -256,7 +298,7 @@ void warningCheck::markerEnds(unsigned long taken, const lineReader& in) {
   if (taken == 1) noteSecond(in.lineText(), in.lineNumber());
   pieceSketch s{~0u, ~0u, 0};
   s.facts = factIf(!secondBlank_ && !secondDirective_, sketchFact::secondTaken) |
-            factIf(markerComment_, sketchFact::commentAfterMark);
+            factIf(markerComment_ && codeAfterComment_, sketchFact::commentAfterMark);
   bool warned = false;
   if (someKindMayApply(pieceForm::markerOnly, s)) {
     if (!markerComment_) takeIn();

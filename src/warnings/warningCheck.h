@@ -26,7 +26,7 @@ class warningCheck final : public pieceWatch, public commentCopyWatch {
   warningCheck(const runValues& vals, warningSink& sink);
 
   void lineAsRead(const lineReader& in) override;
-  void lineDone(exportForm form, const lineReader& in, long count) override;
+  void lineDone(exportForm form, const lineReader& in, long count, unsigned marks) override;
   void pieceEnds(exportForm form, pieceEnd end, const lineReader& in) override;
   void blockLine(const lineReader& in, bool marked, unsigned long opened) override;
   void blockUnterminated(unsigned long opened) override;
@@ -51,7 +51,13 @@ class warningCheck final : public pieceWatch, public commentCopyWatch {
   warnedLine lineWarned(const pieceFacts& p, reportedLine line);
   void markerEnds(unsigned long taken, const lineReader& in);
   void declarationEnds(unsigned long taken, pieceEnd end, const lineReader& in);
+  void takeDeclaration(unsigned long taken, pieceEnd end, const lineReader& in,
+                       const declarationHead& head);
   void definitionEnds(unsigned long taken, pieceEnd end, const lineReader& in);
+  pieceSketch definitionSketch(unsigned long taken, pieceEnd end, std::string_view lead,
+                               unsigned found, std::string_view text) const;
+  void takeDefinition(unsigned long taken, pieceEnd end, const lineReader& in,
+                      std::string_view first, std::string_view lead);
   void holdOldStyle(unsigned long line);
   bool finishPiece(pieceForm form, pieceEnd end, size_t closed, const pieceSketch& s);
   unsigned followLast(exportForm form, unsigned long taken, pieceEnd end, const lineReader& in,
@@ -82,6 +88,7 @@ class warningCheck final : public pieceWatch, public commentCopyWatch {
   // A marker-only piece: whether a comment follows its mark, and the line
   // after it.
   bool markerComment_ = false;
+  bool codeAfterComment_ = false;  // and what follows it may be code
   unsigned long secondLine_ = 0;
   bool secondBlank_ = true, secondDirective_ = false;
   size_t secondColumn_ = 1;  // its first byte that is no blank

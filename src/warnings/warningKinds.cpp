@@ -232,7 +232,7 @@ bool secondMark(const pieceFacts& p) { return p.secondMark.column != 0; }
 // A type's closing line must end its declaration: the next header line
 // runs into it.
 bool unclosedDefinition(const pieceFacts& p) {
-  return p.unclosed.column != 0 && (structLike(p.lead) || p.lead == "typedef");
+  return p.unclosed.column != 0 && definesType(p.lead);
 }
 
 // --- the columns, one rule per kind ---------------------------------------
@@ -354,7 +354,7 @@ constexpr warningKind kinds[] = {
      line::first, declaration, 0, 0, sketchFact::headMayLack, splitHead, firstByte, joinHead},
     {"comment-swallows",
      "the added \";\" lands in the \"//\" comment; put the comment on a line of its own",
-     line::last, declaration, 0, byteMark::slash, sketchFact::closed, commentSwallows, lineComment,
+     line::last, declaration, 0, 0, sketchFact::commentBeforeCut, commentSwallows, lineComment,
      commentAbovePiece},
     {"initializer-kept",
      "the header keeps the initializer, which makes the extern a definition; write the head on one "
@@ -481,6 +481,8 @@ constexpr kindsByForm byForm = sortKinds();
 // Only body-copied and object-defined look at a definition's lines, and
 // only at those of definitions with these leads.
 bool definitionKindsLookAt(std::string_view lead) { return structLike(lead) || lead == "const"; }
+
+bool definesType(std::string_view lead) { return structLike(lead) || lead == "typedef"; }
 
 namespace {
 

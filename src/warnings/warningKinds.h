@@ -55,6 +55,10 @@ warningKindList allWarningKinds();
 // began and whether input ended inside it.
 bool definitionKindsLookAt(std::string_view lead);
 
+// Whether a definition whose word 2 begins with lead defines a type, whose
+// closing line unclosed-definition looks at.
+bool definesType(std::string_view lead);
+
 // Whether any kind may apply to a piece of that form so sketched: when
 // none may, its facts need not be gathered.
 bool someKindMayApply(pieceForm form, pieceSketch s);

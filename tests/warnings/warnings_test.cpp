@@ -13,7 +13,6 @@
 #include "streams/byteOutput.h"
 #include "support/scratch.h"
 #include "support/textLines.h"
-#include "warnings/byteMarks.h"
 #include "warnings/warningKinds.h"
 #include "warnings/warningSink.h"
 
@@ -730,41 +729,6 @@ TEST(warnings, leaveTheStatusOfAMissingSource) {
   stringOutput out, err;
   EXPECT_EQ(runHexport({"hexport", "nosuch.c", "-W"}, {in, out, err}, environment()), 1);
   EXPECT_EQ(err.bytes().find("warning: "), std::string::npos);
-}
-
-// Each telling byte at each place of lines up to three steps of the widest
-// loop long, among bytes of every other value, and the pair "ic" across
-// every step's edge, on every path.
-TEST(byteMarks, sameOnEveryPath) {
-  const std::pair<char, unsigned> telling[] = {
-      {'/', byteMark::slash},      {'"', byteMark::quote},       {'\'', byteMark::quote},
-      {'(', byteMark::openParen},  {'=', byteMark::equals},      {';', byteMark::semicolon},
-      {'{', byteMark::openBrace},  {':', byteMark::colon},       {',', byteMark::comma},
-      {')', byteMark::closeParen}, {'[', byteMark::openBracket}, {']', byteMark::closeBracket},
-      {'}', byteMark::closeBrace}, {'#', byteMark::hash},        {'X', byteMark::upperX}};
-  std::string others;
-  for (int c = 1; c < 256; ++c)
-    if (std::string_view("/\"'(=;{:,)[]}#X").find(static_cast<char>(c)) == std::string_view::npos)
-      others += static_cast<char>(c);
-  for (bool baseline : {false, true}) {
-    useBaselineMarks(baseline);
-    EXPECT_EQ(marksOf(""), 0u);
-    EXPECT_EQ(marksOf(others), 0u) << baseline;
-    for (size_t length = 1; length <= 100; ++length) {
-      for (size_t at = 0; at < length; ++at) {
-        std::string line = others.substr(length % 7, length);
-        for (auto [c, mark] : telling) {
-          line[at] = c;
-          EXPECT_EQ(marksOf(line), mark) << baseline << " " << length << " " << at << " " << c;
-        }
-        if (at + 1 == length) continue;
-        line[at] = 'i';
-        line[at + 1] = 'c';
-        EXPECT_EQ(marksOf(line), byteMark::ic) << baseline << " " << length << " " << at;
-      }
-    }
-  }
-  useBaselineMarks(false);
 }
 
 }  // namespace

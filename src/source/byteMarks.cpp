@@ -1,12 +1,16 @@
-#include "warnings/byteMarks.h"
+#include "source/byteMarks.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+
+#include "source/text.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
 #define HEXPORT_SSSE3 __attribute__((target("ssse3")))
 #define HEXPORT_AVX2 __attribute__((target("avx2")))
+#define HEXPORT_COUNT __attribute__((target("avx2,popcnt")))
 #endif
 
 namespace {
@@ -154,14 +158,32 @@ HEXPORT_SSSE3 unsigned marksSsse3(std::string_view s) {
   return heldMarks(w);
 }
 
+// The AVX2 loop: each step takes 32 bytes, gathers their marks through the
+// nibble tables, the "ic" pairs (across the steps' edges too) and the
+// count of one pair of brackets.
 struct wideMarks {
   __m256i tables[4];
   __m256i held[2];
   unsigned pairs = 0;
+  unsigned carry = 0;  // the step before ended with "i"
+  int count = 0;
 };
 
-// Thirty-two bytes; iBefore has a bit for each byte that follows an "i".
-HEXPORT_AVX2 void marks32(wideMarks& w, __m256i v, unsigned iBefore) {
+// The bytes of v that are c, a bit each.
+HEXPORT_AVX2 inline unsigned bytesOf(__m256i v, char c) {
+  return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(c))));
+}
+
+HEXPORT_AVX2 inline void startWide(wideMarks& w) {
+  for (int t = 0; t < 4; ++t)
+    w.tables[t] = _mm256_load_si256(
+        reinterpret_cast<const __m256i*>(t % 2 ? byNibble.high[t / 2] : byNibble.low[t / 2]));
+  w.held[0] = w.held[1] = _mm256_setzero_si256();
+}
+
+// pairsAt has a bit for each byte that a "c" there may pair with the byte
+// before it: not where the two halves of a step are not neighbours.
+HEXPORT_AVX2 inline void marks32(wideMarks& w, __m256i v, unsigned pairsAt = ~0u) {
   __m256i nibble = _mm256_set1_epi8(0x0f);
   __m256i lo = _mm256_and_si256(v, nibble);
   __m256i hi = _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble);
@@ -169,42 +191,20 @@ HEXPORT_AVX2 void marks32(wideMarks& w, __m256i v, unsigned iBefore) {
                                                           _mm256_shuffle_epi8(w.tables[1], hi)));
   w.held[1] = _mm256_or_si256(w.held[1], _mm256_and_si256(_mm256_shuffle_epi8(w.tables[2], lo),
                                                           _mm256_shuffle_epi8(w.tables[3], hi)));
-  unsigned c =
-      static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('c'))));
-  w.pairs |= iBefore & c;
+  unsigned i = bytesOf(v, 'i');
+  w.pairs |= (i << 1 | w.carry) & bytesOf(v, 'c') & pairsAt;
+  w.carry = i >> 31;
 }
 
-HEXPORT_AVX2 unsigned iMask(__m256i v) {
-  return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('i'))));
+// Of the bytes that fresh has a bit for.
+HEXPORT_COUNT inline void count32(wideMarks& w, __m256i v, char open, char close,
+                                  unsigned fresh = ~0u) {
+  w.count +=
+      __builtin_popcount(bytesOf(v, open) & fresh) - __builtin_popcount(bytesOf(v, close) & fresh);
 }
 
-// Lines from 16 bytes up, 32 bytes at a step; the last step, or the only
-// one of a line shorter than 32 bytes, is made of the line's first and last
-// sixteen bytes, which may overlap: marks only gather, so seeing a byte
-// twice changes nothing.
-HEXPORT_AVX2 unsigned marksAvx2(std::string_view s) {
-  wideMarks w;
-  for (int t = 0; t < 4; ++t)
-    w.tables[t] = _mm256_load_si256(
-        reinterpret_cast<const __m256i*>(t % 2 ? byNibble.high[t / 2] : byNibble.low[t / 2]));
-  w.held[0] = w.held[1] = _mm256_setzero_si256();
-  const char* p = s.data();
-  size_t at = 0;
-  for (; at + 32 <= s.size(); at += 32) {
-    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + at));
-    marks32(w, v, iMask(v) << 1 | unsigned(at > 0 && p[at - 1] == 'i'));
-  }
-  if (at < s.size()) {
-    // Each half follows its own byte before.
-    size_t low = at + 16 <= s.size() ? at : s.size() - 16;
-    size_t high = s.size() - 16;
-    __m256i v = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + high),
-                                    reinterpret_cast<const __m128i*>(p + low));
-    unsigned before = (iMask(v) << 1) & ~(1u << 16);
-    before |= unsigned(low > 0 && p[low - 1] == 'i') | unsigned(high > 0 && p[high - 1] == 'i')
-                                                           << 16;
-    marks32(w, v, before);
-  }
+// Both halves' marks as one number: the bytes of each ORed together.
+HEXPORT_AVX2 inline unsigned wideHeld(const wideMarks& w) {
   __m128i held0 =
       _mm_or_si128(_mm256_castsi256_si128(w.held[0]), _mm256_extracti128_si256(w.held[0], 1));
   __m128i held1 =
@@ -216,8 +216,78 @@ HEXPORT_AVX2 unsigned marksAvx2(std::string_view s) {
   return (static_cast<unsigned>(_mm_cvtsi128_si32(v)) & 0xffff) | (w.pairs ? byteMark::ic : 0u);
 }
 
+// The bytes of the last step, those of it that are fresh (not counted
+// yet) and where a pair may end.
+struct lastStep {
+  __m256i bytes;
+  unsigned fresh = ~0u;
+  unsigned pairsAt = ~0u;
+};
+
+// A line of 16 to 31 bytes: its first sixteen and its last sixteen, which
+// overlap. In the second half only the bytes past the first are fresh, and
+// its first byte pairs with none: the byte before it stands in the first
+// half, which saw that pair.
+HEXPORT_AVX2 inline lastStep halves(std::string_view s) {
+  size_t size = s.size();
+  __m256i v = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(s.data() + size - 16),
+                                  reinterpret_cast<const __m128i*>(s.data()));
+  unsigned fresh = 0xffffu | ((0xffffu << (32 - size)) & 0xffffu) << 16;
+  return {v, fresh, ~(1u << 16)};
+}
+
+// The bytes left after the last whole step. A line of 32 bytes or more
+// gives its last 32, of which only those not counted yet are fresh; no
+// pair can cross into them unseen, so no "i" carries over. A line under
+// 16 bytes gives its bytes followed by NULs, which have no mark and are no
+// "c" and no bracket.
+HEXPORT_AVX2 inline lastStep lastBytes(wideMarks& w, std::string_view s, size_t at) {
+  if (s.size() >= 32) {
+    size_t from = s.size() - 32;
+    w.carry = 0;
+    return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.data() + from)),
+            ~0u << (at - from)};
+  }
+  if (s.size() >= 16) return halves(s);
+  char rest[32] = {};
+  std::memcpy(rest, s.data() + at, s.size() - at);
+  return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rest))};
+}
+
+HEXPORT_COUNT countedMarks marksAndCountAvx2(std::string_view s, char open, char close) {
+  wideMarks w;
+  startWide(w);
+  size_t at = 0;
+  for (; at + 32 <= s.size(); at += 32) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.data() + at));
+    marks32(w, v);
+    count32(w, v, open, close);
+  }
+  if (at < s.size()) {
+    lastStep rest = lastBytes(w, s, at);
+    marks32(w, rest.bytes, rest.pairsAt);
+    count32(w, rest.bytes, open, close, rest.fresh);
+  }
+  return {wideHeld(w), w.count};
+}
+
+HEXPORT_AVX2 unsigned marksAvx2(std::string_view s) {
+  wideMarks w;
+  startWide(w);
+  size_t at = 0;
+  for (; at + 32 <= s.size(); at += 32)
+    marks32(w, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.data() + at)));
+  if (at < s.size()) {
+    lastStep rest = lastBytes(w, s, at);
+    marks32(w, rest.bytes, rest.pairsAt);
+  }
+  return wideHeld(w);
+}
+
 const bool hasSsse3 = __builtin_cpu_supports("ssse3");
 const bool hasAvx2 = __builtin_cpu_supports("avx2");
+const bool hasPopcnt = __builtin_cpu_supports("popcnt");
+const bool wideCount = hasAvx2 && hasPopcnt;
 #endif
 
 }  // namespace
@@ -225,11 +295,28 @@ const bool hasAvx2 = __builtin_cpu_supports("avx2");
 unsigned marksOf(std::string_view line) {
 #if defined(HEXPORT_SSSE3)
   if (!baselineOnly) {
-    if (line.size() >= 16 && hasAvx2) return marksAvx2(line);
+    if (hasAvx2) return marksAvx2(line);
     if (hasSsse3) return marksSsse3(line);
   }
 #endif
   return marksByByte(line);
+}
+
+namespace {
+
+// Apart, so that the wide path is no more than a test and a jump.
+__attribute__((noinline)) countedMarks marksThenCount(std::string_view line, char open,
+                                                      char close) {
+  return {marksOf(line), txt::bracecount(line, open, close)};
+}
+
+}  // namespace
+
+countedMarks marksAndCount(std::string_view line, char open, char close) {
+#if defined(HEXPORT_SSSE3)
+  if (wideCount && !baselineOnly) return marksAndCountAvx2(line, open, close);
+#endif
+  return marksThenCount(line, open, close);
 }
 
 void useBaselineMarks(bool baseline) { baselineOnly = baseline; }

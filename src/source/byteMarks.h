@@ -29,6 +29,15 @@ enum : unsigned {
 
 unsigned marksOf(std::string_view line);
 
-// Tests check the byte-by-byte loop too, on processors that have the wider
+// A line's marks and the balance of one pair of brackets in it, as
+// txt::bracecount gives it, from one pass: the handlers count the lines of
+// each piece, and with -W the check takes the marks from them.
+struct countedMarks {
+  unsigned marks = 0;
+  long count = 0;
+};
+countedMarks marksAndCount(std::string_view line, char open, char close);
+
+// Tests check the byte-by-byte loops too, on processors that have the wider
 // instructions.
 void useBaselineMarks(bool baseline);
