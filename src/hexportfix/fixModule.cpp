@@ -182,11 +182,6 @@ bool endsInLiteral(std::string_view line) {
          std::count(code.begin(), code.end(), '\'') % 2 != 0;
 }
 
-// Lines a fix does not touch: one that continues or is continued, a
-// preprocessor line, whose bytes are the
-// directive's whatever the check read as code; one that ends inside a
-// literal; or one that holds a 0x1A byte, which the check never sees, so
-// that no fix knows where it must stay among the bytes it moves.
 // Whether a line ends in a backslash, blanks after it or not: compilers
 // go on with the next line, so the two are one.
 bool continues(std::string_view line) {
@@ -194,15 +189,23 @@ bool continues(std::string_view line) {
   return !line.empty() && line.back() == '\\';
 }
 
+// Lines a fix does not touch: one that continues or is continued, a
+// preprocessor line, whose bytes are the directive's whatever the check
+// read as code; one that ends inside a literal; one that holds a carriage
+// return not before its line feed, which a compiler may take for the end
+// of a line; or one that holds a 0x1A byte, which the check never sees,
+// so that no fix knows where it must stay among the bytes it moves.
+bool unsureLine(const textLines& lines, unsigned long n) {
+  std::string_view line = lines.content(n);
+  return continues(line) || (n > 1 && continues(lines.content(n - 1))) ||
+         txt::startsWith(txt::skipBlanks(line), "#") ||
+         line.find_first_of("\r\x1a") != std::string_view::npos || endsInLiteral(line);
+}
+
 bool touchesUnsureLine(const textLines& lines, const std::vector<textEdit>& edits) {
   for (const textEdit& e : edits)
-    for (unsigned long n = lines.lineOf(e.from); n <= lines.lineOf(e.to); ++n) {
-      std::string_view line = lines.content(n);
-      if (continues(line) || (n > 1 && continues(lines.content(n - 1))) ||
-          txt::startsWith(txt::skipBlanks(line), "#") ||
-          line.find('\x1a') != std::string_view::npos || endsInLiteral(line))
-        return true;
-    }
+    for (unsigned long n = lines.lineOf(e.from); n <= lines.lineOf(e.to); ++n)
+      if (unsureLine(lines, n)) return true;
   return false;
 }
 

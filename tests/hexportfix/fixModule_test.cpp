@@ -77,6 +77,9 @@ TEST(fixModule, leavesLinesTheCheckMisreads) {
       // compiler: no join, no comment moved to that end.
       {"m.c", "EXPORT \"\n\";\";"},
       {"m.c", "EXPORT /*x*/ int y = \"a;\n"},
+      // A carriage return not before a line feed may end a line for a
+      // compiler: "#;" after it is a preprocessor line.
+      {"m.c", "EXPORT\n\r#;\n"},
   };
   for (const shape& s : shapes) EXPECT_EQ(fixedOf(s.name, s.text), s.text);
 }
