@@ -442,6 +442,22 @@ textEdit changedRun(std::string_view from, std::string_view to) {
   return {head, from.size() - tail, std::string(to.substr(head, to.size() - tail - head)), 0};
 }
 
+// What the rounds made of the text, as one edit: the notes of every
+// round's fixes and the warnings the last round left, in the text's order.
+fixOutcome roundsTogether(std::string_view text, const std::string& now,
+                          const std::vector<fixReport>& notes, const fixOutcome& last) {
+  fixOutcome out;
+  out.edits.push_back(changedRun(text, now));
+  out.report = notes;
+  for (const fixReport& r : last.report)
+    if (!r.fixed) out.report.push_back(r), out.warningsLeft = true;
+  std::stable_sort(out.report.begin(), out.report.end(),
+                   [](const fixReport& x, const fixReport& y) {
+                     return x.line != y.line ? x.line < y.line : x.column < y.column;
+                   });
+  return out;
+}
+
 }  // namespace
 
 // Whether a warning that the round left has a fix: the fixes it made may
@@ -474,16 +490,7 @@ fixOutcome fixModule(const std::string& name, const textLines& lines) {
     notes.insert(notes.end(), more.begin(), more.end());
     now = std::move(after);
   }
-  fixOutcome out;
-  out.edits.push_back(changedRun(lines.text(), now));
-  out.report = notes;
-  for (const fixReport& r : last.report)
-    if (!r.fixed) out.report.push_back(r), out.warningsLeft = true;
-  std::stable_sort(out.report.begin(), out.report.end(),
-                   [](const fixReport& x, const fixReport& y) {
-                     return x.line != y.line ? x.line < y.line : x.column < y.column;
-                   });
-  return out;
+  return roundsTogether(lines.text(), now, notes, last);
 }
 
 std::string fixedText(std::string_view text, const fixOutcome& o) {

@@ -117,6 +117,29 @@ size_t pastBalanced(std::string_view s, size_t open) {
   return s.size();
 }
 
+namespace {
+
+// A name at `at` of a declarator: where reading goes on, whether a "("
+// right after it opens a parameter list, and whether the name is an
+// object's (no "(" after it, no number, not a reserved "__" name unless
+// those count). A name before "::" is a scope.
+struct nameStep {
+  size_t next;
+  bool parameters, object;
+};
+
+nameStep readName(std::string_view s, size_t at, bool reservedNamesCount) {
+  std::string_view name = leadingName(s.substr(at));
+  at += name.size();
+  std::string_view next = trimStart(s.substr(at));
+  if (startsWith(next, "::")) return {s.size() - next.size() + 2, false, false};
+  bool parameters = startsWith(next, "(");
+  bool reserved = !reservedNamesCount && startsWith(name, "__");
+  return {at, parameters, !parameters && !reserved && (name[0] < '0' || name[0] > '9')};
+}
+
+}  // namespace
+
 // Whether a declarator, such as "*head", "(*hook)(size_t)" or "*make(void)",
 // names an object: a name that no "(" follows, a "(" after a name or a ")"
 // opening a parameter list, whose names are parameters. Digits alone are
@@ -134,17 +157,10 @@ bool declaresObject(std::string_view s, bool reservedNamesCount) {
       ++at;
       parameters = true;
     } else if (isNameByte(c)) {
-      std::string_view name = leadingName(s.substr(at));
-      at += name.size();
-      std::string_view next = trimStart(s.substr(at));
-      if (startsWith(next, "::")) {
-        at = s.size() - next.size() + 2;
-        parameters = false;
-        continue;
-      }
-      parameters = startsWith(next, "(");
-      bool reserved = !reservedNamesCount && startsWith(name, "__");
-      if (!parameters && !reserved && (name[0] < '0' || name[0] > '9')) return true;
+      nameStep step = readName(s, at, reservedNamesCount);
+      if (step.object) return true;
+      at = step.next;
+      parameters = step.parameters;
     } else {
       ++at;
       parameters = false;

@@ -101,24 +101,8 @@ void pieceFollow::take(std::string_view text, unsigned marks, unsigned long numb
   bool first = first_;
   first_ = false;
   lastLine_ = number;
-  if (!active_ && (marks & byteMark::nonCode)) {
-    // Bytes after the first "/" or quote move nothing when none of them
-    // counts; a later line starts in code when no literal or block comment
-    // may stay open.
-    std::string_view tail = text.substr(firstOf(text, marks & byteMark::nonCode));
-    bool counts =
-        firstOf(tail, marks & (declaration_ ? declarationBytes : definitionBytes)) != npos ||
-        (secondMark.column == 0 && (marks & byteMark::upperX) && tail.find("EXPORT") != npos);
-    if (counts || (!last && ((marks & byteMark::quote) || !closedOnItsLine(tail)))) activate();
-  }
-  if (!active_) {
-    if (secondMark.column == 0 && (marks & byteMark::upperX)) lookForMark(text, number, first);
-    // The count matters only to a later line that may hold a comment; up
-    // to there code alone counts as the handler does.
-    if (!last) raw_ = code_ = count;
-    if (last && !declaration_ && (marks & byteMark::closeBrace)) noteUnclosed(text, number);
-    return;
-  }
+  if (!active_ && (marks & byteMark::nonCode) && mayMove(text, marks, last)) activate();
+  if (!active_) return takeQuietly(text, marks, number, first, last, count);
   lineCode scanned = scanner_.scan(text);
   follow(text, scanned.code, number);
   if (secondMark.column == 0 && (marks & byteMark::upperX))
@@ -129,6 +113,27 @@ void pieceFollow::take(std::string_view text, unsigned marks, unsigned long numb
   noteUnclosed(scanned.code, number);
   size_t stop = firstHidden(text, scanned.code, ";}");
   if (stop != npos) lastHiddenStop_ = {number, stop + 1};
+}
+
+// Bytes after the first "/" or quote move nothing when none of them
+// counts; a later line starts in code when no literal or block comment
+// may stay open.
+bool pieceFollow::mayMove(std::string_view text, unsigned marks, bool last) const {
+  std::string_view tail = text.substr(firstOf(text, marks & byteMark::nonCode));
+  bool counts =
+      firstOf(tail, marks & (declaration_ ? declarationBytes : definitionBytes)) != npos ||
+      (secondMark.column == 0 && (marks & byteMark::upperX) && tail.find("EXPORT") != npos);
+  return counts || (!last && ((marks & byteMark::quote) || !closedOnItsLine(tail)));
+}
+
+// A line read while no comment or literal can have moved anything.
+void pieceFollow::takeQuietly(std::string_view text, unsigned marks, unsigned long number,
+                              bool first, bool last, long count) {
+  if (secondMark.column == 0 && (marks & byteMark::upperX)) lookForMark(text, number, first);
+  // The count matters only to a later line that may hold a comment; up
+  // to there code alone counts as the handler does.
+  if (!last) raw_ = code_ = count;
+  if (last && !declaration_ && (marks & byteMark::closeBrace)) noteUnclosed(text, number);
 }
 
 // The counted brackets of a line, and where code alone ends.

@@ -54,6 +54,9 @@ class pieceFollow {
 
  private:
   void take(std::string_view text, unsigned marks, unsigned long number, bool last, long count);
+  bool mayMove(std::string_view text, unsigned marks, bool last) const;
+  void takeQuietly(std::string_view text, unsigned marks, unsigned long number, bool first,
+                   bool last, long count);
   void activate();
   void follow(std::string_view text, std::string_view code, unsigned long number);
   void lookForMark(std::string_view code, unsigned long number, bool first);
