@@ -178,7 +178,10 @@ int firstHead(const char* block, size_t base, size_t end, mask heads) {
   return 64;
 }
 
-long countOf(mask m) { return static_cast<long>(__builtin_popcountll(m)); }
+template <typename simd>
+long countOf(mask m) {
+  return static_cast<long>(simd::count(m));
+}
 
 // The pass, chunk by chunk. The braces of the line under way count only
 // once a line feed ends it; the lines passed over are counted as in
@@ -212,9 +215,9 @@ class quietPass {
         closes = braces & r.code & ~opens;
       }
       int at = std::min(r.stop, firstOverdraw(opens, closes));
-      mask heads = simd::headWords(block_ + base) & r.code;
+      mask heads = simd::headWords(p) & r.code;
       if (heads) at = std::min(at, firstHead(block_, base, end_, heads));
-      if (simd::holdsLead(block_ + base, a[0], b[0]))
+      if (simd::holdsLead(p, a[0], b[0]))
         at = std::min(at,
                       firstLead<simd>(block_, base, end_, lineStart(), feeds, leadSet<2>{{a, b}}));
       if (at < 64) return stopIn(base, feeds, at, opens, closes, r);
@@ -227,9 +230,8 @@ class quietPass {
   size_t lineStart() const { return lastFeeds_ ? lastBase_ + highest(lastFeeds_) + 1 : from_; }
 
   int firstOverdraw(mask opens, mask closes) const {
-    if (!closes) return closeUnderWay_ > budget_.plain ? 0 : 64;
     if (closeUnderWay_ > budget_.plain) return 0;
-    if (closeUnderWay_ + countOf(closes) <= budget_.plain) return 64;
+    if (closeUnderWay_ + countOf<simd>(closes) <= budget_.plain) return 64;
     return firstOverdrawn(opens, closes, budget_.plain + openUnderWay_ - closeUnderWay_);
   }
 
@@ -240,25 +242,27 @@ class quietPass {
   // The lines of the chunk before `ended` are done: their braces count.
   void takeLines(mask ended, mask opens, mask closes) {
     budget_.plain += openUnderWay_ - closeUnderWay_;
-    if (opens | closes) budget_.plain += countOf(opens & ended) - countOf(closes & ended);
+    if (opens | closes)
+      budget_.plain += countOf<simd>(opens & ended) - countOf<simd>(closes & ended);
   }
 
   void takeChunk(size_t base, mask feeds, mask opens, mask closes, const chunkReading& r) {
     if (feeds) {
       mask ended = upTo(highest(feeds));
       takeLines(ended, opens, closes);
-      openUnderWay_ = countOf(opens & ~ended);
-      closeUnderWay_ = countOf(closes & ~ended);
+      openUnderWay_ = countOf<simd>(opens & ~ended);
+      closeUnderWay_ = countOf<simd>(closes & ~ended);
       lastBase_ = base, lastFeeds_ = feeds;
       lineMode_ = modeAfter(r.comment, highest(feeds));
     } else {
-      openUnderWay_ += countOf(opens);
-      closeUnderWay_ += countOf(closes);
+      openUnderWay_ += countOf<simd>(opens);
+      closeUnderWay_ += countOf<simd>(closes);
     }
     lines_ += simd::count(feeds);
   }
 
-  // Stops at the line that holds byte `at` of the chunk at base.
+  // Stops at the line that holds byte `at` of the chunk at base, with the
+  // braces of the lines before it counted.
   scanResult stopIn(size_t base, mask feeds, int at, mask opens, mask closes,
                     const chunkReading& r) {
     mask startsBefore = feeds << 1 & upTo(at);
@@ -322,8 +326,8 @@ plainLine readShortLine(const char* p, size_t n, bool inComment) {
   braces &= r.code;
   if (braces) {
     mask opens = simd::equal(p, '{') & braces;
-    facts.opens = countOf(opens);
-    facts.closes = countOf(braces & ~opens);
+    facts.opens = countOf<simd>(opens);
+    facts.closes = countOf<simd>(braces & ~opens);
   }
   return facts;
 }
