@@ -56,6 +56,10 @@ wait $run_pid || run_status=$?
 wait $text_pid || text_status=$?
 wait $fix_pid || fix_status=$?
 
+# The scanners take wider paths where the processor has them; say which ran.
+wide=no
+grep -qw avx2 /proc/cpuinfo 2>/dev/null && wide=yes
+echo "fuzz: processor with avx2: $wide"
 for target in fuzz_run fuzz_text fuzz_fix; do
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$target.log")
   echo "fuzz: $target ran ${execs:-?} inputs (at most ${seconds} s)"
@@ -66,6 +70,12 @@ if [ $run_status -ne 0 ] || [ $text_status -ne 0 ] || [ $fix_status -ne 0 ]; the
   done
   echo "fuzz: findings kept in $build/findings:" >&2
   ls -l "$build/findings" >&2
+  # CI keeps no files, so each finding is printed, to be replayed from the log.
+  for f in "$build"/findings/*; do
+    [ -f "$f" ] || continue
+    echo "fuzz: $(basename "$f") as base64:" >&2
+    base64 -w 76 "$f" >&2
+  done
   exit 1
 fi
 echo "fuzz: no findings"

@@ -412,8 +412,13 @@ fixOutcome fixRound(const std::string& name, const textLines& before, bool& letG
 // A fix let go for another's sake may apply once the others are made, as
 // a second run would find: rounds on the fixed text go on until one
 // changes nothing. Only then are texts put together, and the edit is the
-// one run of bytes that the rounds changed.
-constexpr int mostRounds = 8;
+// one run of bytes that the rounds changed. A round may bring only one
+// more piece to light (marks whose heads run on into the next mark's line
+// come apart one a round), so the rounds are bounded by the lines, not by
+// a small count: a bound any run could reach would leave a second run
+// something to fix. The bound only guards against fixes that undo one
+// another, which the check of each round keeps from happening.
+unsigned long mostRounds(const textLines& lines) { return lines.count() + 8; }
 
 std::vector<fixReport> notesOf(const fixOutcome& o) {
   std::vector<fixReport> notes;
@@ -477,7 +482,8 @@ fixOutcome fixModule(const std::string& name, const textLines& lines) {
   std::vector<fixReport> notes = notesOf(first);
   std::string now = fixedText(lines.text(), first);
   fixOutcome last = first;
-  for (int round = 1; round < mostRounds; ++round) {
+  const unsigned long bound = mostRounds(lines);
+  for (unsigned long round = 1; round < bound; ++round) {
     textLines nowLines(now);
     fixOutcome next = fixRound(name, nowLines, letGo);
     if (next.failed) break;

@@ -17,11 +17,13 @@ std::string readCase(const std::string& name) {
 }
 
 // Modules the fuzzer found: a fix let go for another's sake, fixes that
-// bring another fixable piece to light, and an edit at the end of the text
-// (where the check read an empty last piece). Each is fixed, and a second
-// run on the result changes nothing.
+// bring another fixable piece to light, an edit at the end of the text
+// (where the check read an empty last piece), and a chain of heads that
+// each fix takes apart by one piece only. Each is fixed, and a second run
+// on the result changes nothing.
 TEST(fixModule, aSecondRunChangesNothing) {
-  for (const char* name : {"letGoThenFixed.c", "revealedByFixes.c", "endsAfterEdit.c"}) {
+  for (const char* name :
+       {"letGoThenFixed.c", "revealedByFixes.c", "endsAfterEdit.c", "chainOfHeads.c"}) {
     std::string text = readCase(name);
     ASSERT_FALSE(text.empty()) << name;
     textLines lines(text);

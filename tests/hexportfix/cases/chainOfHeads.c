@@ -1,0 +1,13 @@
+EXPORT ::(
+EXPORT ::(
+EXPORT ::(
+EXPORT ::(
+EXPORT ::(
+EXPORT ::(
+EXPORT ::(
+EXPORT ::(
+EXPORT ::(
+EXPORT ::(
+EXPORT ::(
+EXPORT ::(
+EXPORT i (){
