@@ -1,5 +1,7 @@
 // hexportfix's fixes in-process. The first input byte picks the module's
-// name (a C or a C++ source); the rest is the module.
+// name (a C or a C++ source) and whether the scanners take their baseline
+// paths in place of the wide ones this processor has; the rest is the
+// module.
 //
 // Besides crashes, hangs and sanitizer findings, an input fails the target
 // when hexportfix breaks a rule of its fixes: the fixed text must hold the
@@ -17,6 +19,8 @@
 
 #include "hexportfix/checkInParts.h"
 #include "hexportfix/fixModule.h"
+#include "source/byteMarks.h"
+#include "source/lineScan.h"
 #include "source/textEdits.h"
 #include "source/textLines.h"
 #include "streams/byteInput.h"
@@ -230,6 +234,8 @@ void checkInPartsAsWhole(const std::string& name, const textLines& lines,
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const std::string name = names[data[0] % 2];
+  useBaselineScan(data[0] & 2);
+  useBaselineMarks(data[0] & 2);
   std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   textLines lines(text);
   fixOutcome once = fixModule(name, lines);

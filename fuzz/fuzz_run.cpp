@@ -1,6 +1,8 @@
-// Whole runs in-process. The first input byte picks the source name and the
-// options, the second how standard input is handed out; the rest is the
-// source. Compare mode is never chosen: it starts processes.
+// Whole runs in-process. The first input byte picks the source name, the
+// options and whether the scanners take their baseline paths in place of
+// the wide ones this processor has; the second how standard input is handed
+// out; the rest is the source. Compare mode is never chosen: it starts
+// processes.
 //
 // Besides crashes, hangs and sanitizer findings, a run fails the target when
 // it breaks a rule that holds for every input: the exit status, the shape of
@@ -30,6 +32,8 @@
 #include "extract/extractor.h"
 #include "run.h"
 #include "setup/setup.h"
+#include "source/byteMarks.h"
+#include "source/lineScan.h"
 #include "streams/byteInput.h"
 #include "streams/byteOutput.h"
 
@@ -384,6 +388,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (*n.name || (data[0] & 24)) argv.push_back(n.name);
   if (data[0] & 8) argv.push_back("-L");
   if (isFile(n)) writeFile(n.name, source);
+  useBaselineScan(data[0] & 32);
+  useBaselineMarks(data[0] & 32);
 
   runOutcome plain = runOn(n, argv, source, chunk);
   checkRun(n, plain.status, plain.out, plain.err);

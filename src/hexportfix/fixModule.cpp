@@ -189,6 +189,15 @@ bool continues(std::string_view line) {
   return !line.empty() && line.back() == '\\';
 }
 
+// Whether a compiler takes the line for a preprocessor line: its "#" (or
+// the digraph "%:") may follow a vertical tab or a form feed, which the
+// check does not count as blanks.
+bool preprocessorLine(std::string_view line) {
+  size_t at = line.find_first_not_of(" \t\v\f");
+  if (at == std::string_view::npos) return false;
+  return line[at] == '#' || line.substr(at, 2) == "%:";
+}
+
 // Lines a fix does not touch: one that continues or is continued, a
 // preprocessor line, whose bytes are the directive's whatever the check
 // read as code; one that ends inside a literal; one that holds a carriage
@@ -197,8 +206,7 @@ bool continues(std::string_view line) {
 // so that no fix knows where it must stay among the bytes it moves.
 bool unsureLine(const textLines& lines, unsigned long n) {
   std::string_view line = lines.content(n);
-  return continues(line) || (n > 1 && continues(lines.content(n - 1))) ||
-         txt::startsWith(txt::skipBlanks(line), "#") ||
+  return continues(line) || (n > 1 && continues(lines.content(n - 1))) || preprocessorLine(line) ||
          line.find_first_of("\r\x1a") != std::string_view::npos || endsInLiteral(line);
 }
 

@@ -82,6 +82,11 @@ TEST(fixModule, leavesLinesTheCheckMisreads) {
       // A carriage return not before a line feed may end a line for a
       // compiler: "#;" after it is a preprocessor line.
       {"m.c", "EXPORT\n\r#;\n"},
+      // A vertical tab or a form feed may stand before a directive's "#",
+      // and "%:" is one too.
+      {"m.cpp", "EXPORT\n\v#;"},
+      {"m.c", "EXPORT\n \f#define A 1\n"},
+      {"m.c", "EXPORT\n%:define A 1\n"},
   };
   for (const shape& s : shapes) EXPECT_EQ(fixedOf(s.name, s.text), s.text);
 }
