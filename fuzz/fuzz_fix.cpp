@@ -160,13 +160,17 @@ class tokenizer {
     return true;
   }
 
+  // A quote belongs to the number only as a digit separator, before a
+  // digit or a letter: in 0'=' it opens a character literal.
   void number() {
     for (++at_; at_ < s_.size(); ++at_) {
       char c = s_[at_];
       if ((c == '+' || c == '-') &&
           (s_[at_ - 1] == 'e' || s_[at_ - 1] == 'E' || s_[at_ - 1] == 'p' || s_[at_ - 1] == 'P'))
         continue;
-      if (!nameByte(static_cast<unsigned char>(c)) && c != '.' && c != '\'') return;
+      if (c == '\'' && at_ + 1 < s_.size() && nameByte(static_cast<unsigned char>(s_[at_ + 1])))
+        continue;
+      if (!nameByte(static_cast<unsigned char>(c)) && c != '.') return;
     }
   }
 
