@@ -52,6 +52,13 @@ unsigned long fatalLine(const std::string& diagnostic) {
   return std::strtoul(diagnostic.c_str() + at + 4, nullptr, 10);
 }
 
+// Whether a line ends in a backslash, blanks after it or not: compilers
+// go on with the next line, so the two are one.
+bool continues(std::string_view line) {
+  while (!line.empty() && (txt::isBlank(line.back()) || line.back() == '\r')) line.remove_suffix(1);
+  return !line.empty() && line.back() == '\\';
+}
+
 // The lines that begin inside a block comment or a raw string, or leave one
 // open. The check reads every piece as if it began in code, but there the
 // bytes are the comment's or the string's, and moving a comment's
@@ -65,6 +72,12 @@ unsigned long fatalLine(const std::string& diagnostic) {
 // between, most of a module, cost no look of their own. Each run of lines
 // that some comment or raw string spans is kept as the byte range from its
 // first line's start to its last line's end.
+//
+// A backslash before a line's end splices the next line to it: the
+// scanner is shown the lines so joined as one, since a literal or comment
+// may go on across the splice, or a "/" and a "*" meet there. Inside a raw
+// string a splice is the string's bytes; where a splice and a raw string
+// share a joined line, the rest of the module counts as spanned.
 class nonCodeLines {
  public:
   explicit nonCodeLines(std::string_view text)
@@ -100,9 +113,58 @@ class nonCodeLines {
     while (next_ <= offset && next_ < text_.size()) {
       size_t at = changeFrom();
       size_t end = found(text_.find('\n', at));
+      if (!scanner_.inRawString() && spliceFrom() < end) {
+        scanJoined(lineStart(std::min(at, spliceFrom())));
+        continue;
+      }
+      bool raw = scanner_.inRawString();
       if (scanner_.inNonCode() || !closesItsComments(at, end)) scanLine({lineStart(at), end});
+      // Past the raw string's end the splices count again.
+      if (raw && !scanner_.inRawString() && continues(text_.substr(at, end - at)))
+        return spanToTheEnd(lineStart(at));
       next_ = end + 1;
     }
+  }
+
+  // The first backslash from next_ on that splices its line to the next
+  // (blanks or a carriage return may stand between it and the line feed),
+  // or the text's end; searched again only once the scan is past it.
+  size_t spliceFrom() {
+    if (spliceKnown_ && splice_ >= next_) return splice_;
+    spliceKnown_ = true;
+    for (size_t at = text_.find('\\', next_); at != std::string_view::npos;
+         at = text_.find('\\', at + 1)) {
+      size_t after = at + 1;
+      while (after < text_.size() && (txt::isBlank(text_[after]) || text_[after] == '\r')) ++after;
+      if (after < text_.size() && text_[after] == '\n') return splice_ = at;
+    }
+    return splice_ = text_.size();
+  }
+
+  // Scans the lines from `start` that splices join, as one.
+  void scanJoined(size_t start) {
+    std::string joined;
+    size_t from = start, end = start;
+    for (;;) {
+      end = found(text_.find('\n', from));
+      std::string_view line = text_.substr(from, end - from);
+      if (!continues(line) || end == text_.size()) {
+        joined += line;
+        break;
+      }
+      joined += line.substr(0, line.rfind('\\'));
+      from = end + 1;
+    }
+    if (joined.find("R\"") != std::string::npos) return spanToTheEnd(start);
+    scanLine({start, end}, joined);
+    next_ = end + 1;
+  }
+
+  // Counts every line from `from` on as spanned.
+  void spanToTheEnd(size_t from) {
+    spans_.push_back({scanner_.inNonCode() ? open_ : from, text_.size()});
+    scanner_.restart(false);
+    next_ = text_.size();
   }
 
   // The first place from next_ on where the state may change, or the
@@ -141,8 +203,13 @@ class nonCodeLines {
   // The lines before it are passed over as they are: inside a comment or a
   // raw string they stay spanned, in code they are not.
   void scanLine(span line) {
+    if (line.from < text_.size())
+      return scanLine(line, text_.substr(line.from, line.to - line.from));
+    scanLine(line, {});
+  }
+  void scanLine(span line, std::string_view bytes) {
     bool before = scanner_.inNonCode();
-    if (line.from < text_.size()) scanner_.pass(text_.substr(line.from, line.to - line.from));
+    if (line.from < text_.size()) scanner_.pass(bytes);
     bool after = scanner_.inNonCode();
     if (!before && after) open_ = line.from;
     if (before && (!after || line.from >= text_.size())) spans_.push_back({open_, line.to});
@@ -157,6 +224,8 @@ class nonCodeLines {
   size_t next_ = 0;  // where the next line to scan starts
   size_t open_ = 0;  // where the run of spanned lines under way began
   std::vector<span> spans_;
+  size_t splice_ = 0;
+  bool spliceKnown_ = false;
 };
 
 // Whether an edit begins right after a backslash, blanks between: the cut
@@ -182,18 +251,16 @@ bool endsInLiteral(std::string_view line) {
          std::count(code.begin(), code.end(), '\'') % 2 != 0;
 }
 
-// Whether a line ends in a backslash, blanks after it or not: compilers
-// go on with the next line, so the two are one.
-bool continues(std::string_view line) {
-  while (!line.empty() && (txt::isBlank(line.back()) || line.back() == '\r')) line.remove_suffix(1);
-  return !line.empty() && line.back() == '\\';
-}
-
 // Whether a compiler takes the line for a preprocessor line: its "#" (or
-// the digraph "%:") may follow a vertical tab or a form feed, which the
-// check does not count as blanks.
+// the digraph "%:") may follow a vertical tab, a form feed or a comment,
+// none of which the check counts as blanks.
 bool preprocessorLine(std::string_view line) {
   size_t at = line.find_first_not_of(" \t\v\f");
+  while (at != std::string_view::npos && line.substr(at, 2) == "/*") {
+    size_t close = line.find("*/", at + 2);
+    if (close == std::string_view::npos) return false;
+    at = line.find_first_not_of(" \t\v\f", close + 2);
+  }
   if (at == std::string_view::npos) return false;
   return line[at] == '#' || line.substr(at, 2) == "%:";
 }

@@ -82,9 +82,10 @@ TEST(fixModule, leavesLinesTheCheckMisreads) {
       // A carriage return not before a line feed may end a line for a
       // compiler: "#;" after it is a preprocessor line.
       {"m.c", "EXPORT\n\r#;\n"},
-      // A vertical tab or a form feed may stand before a directive's "#",
-      // and "%:" is one too.
+      // A vertical tab, a form feed or a comment may stand before a
+      // directive's "#", and "%:" is one too.
       {"m.cpp", "EXPORT\n\v#;"},
+      {"m.c", "EXPORT o\n/**/#;"},
       {"m.c", "EXPORT\n \f#define A 1\n"},
       {"m.c", "EXPORT\n%:define A 1\n"},
   };
@@ -115,6 +116,12 @@ TEST(fixModule, findsCommentsAndStringsAcrossTheModule) {
        "EXPORT /*x*/ int y; /* open\n*/\nEXPORT int z; /*x*/"},
       {"/* a" + far + "EXPORT /*x*/ int y;\n*/" + far + "EXPORT /*x*/ int z;\n",
        "/* a" + far + "EXPORT /*x*/ int y;\n*/" + far + "EXPORT int z; /*x*/\n"},
+      // A backslash splices lines: a literal goes on across it, and a "/"
+      // and a "*" meet there.
+      {"h\"\\\n\"/* a\nEXPORT int f(void) {\n}\n*/\nEXPORT int g(void) {\n}\n",
+       "h\"\\\n\"/* a\nEXPORT int f(void) {\n}\n*/\nEXPORT int g(void)\n{\n}\n"},
+      {"/\\ \r\n* a\nEXPORT /*x*/ int y;\n*/\nEXPORT /*x*/ int z;\n",
+       "/\\ \r\n* a\nEXPORT /*x*/ int y;\n*/\nEXPORT int z; /*x*/\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(fixedOf("m.c", c.first), c.second);
 }
