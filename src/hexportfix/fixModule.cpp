@@ -130,15 +130,19 @@ class nonCodeLines {
   // (blanks or a carriage return may stand between it and the line feed),
   // or the text's end; searched again only once the scan is past it.
   size_t spliceFrom() {
-    if (spliceKnown_ && splice_ >= next_) return splice_;
-    spliceKnown_ = true;
+    if (splice_ != unknown && splice_ >= next_) return splice_;
     for (size_t at = text_.find('\\', next_); at != std::string_view::npos;
-         at = text_.find('\\', at + 1)) {
-      size_t after = at + 1;
-      while (after < text_.size() && (txt::isBlank(text_[after]) || text_[after] == '\r')) ++after;
-      if (after < text_.size() && text_[after] == '\n') return splice_ = at;
-    }
+         at = text_.find('\\', at + 1))
+      if (splices(at)) return splice_ = at;
     return splice_ = text_.size();
+  }
+
+  // Whether only blanks and carriage returns stand between the backslash
+  // at `at` and the next line feed.
+  bool splices(size_t at) const {
+    size_t after = at + 1;
+    while (after < text_.size() && (txt::isBlank(text_[after]) || text_[after] == '\r')) ++after;
+    return after < text_.size() && text_[after] == '\n';
   }
 
   // Scans the lines from `start` that splices join, as one.
@@ -224,8 +228,8 @@ class nonCodeLines {
   size_t next_ = 0;  // where the next line to scan starts
   size_t open_ = 0;  // where the run of spanned lines under way began
   std::vector<span> spans_;
-  size_t splice_ = 0;
-  bool spliceKnown_ = false;
+  static constexpr size_t unknown = ~size_t{0};
+  size_t splice_ = unknown;  // the splice found last
 };
 
 // Whether an edit begins right after a backslash, blanks between: the cut
@@ -254,15 +258,19 @@ bool endsInLiteral(std::string_view line) {
 // Whether a compiler takes the line for a preprocessor line: its "#" (or
 // the digraph "%:") may follow a vertical tab, a form feed or a comment,
 // none of which the check counts as blanks.
+size_t pastSpaces(std::string_view line, size_t at) {
+  while (at < line.size() && (txt::isBlank(line[at]) || line[at] == '\v' || line[at] == '\f')) ++at;
+  return at;
+}
+
 bool preprocessorLine(std::string_view line) {
-  size_t at = line.find_first_not_of(" \t\v\f");
-  while (at != std::string_view::npos && line.substr(at, 2) == "/*") {
+  size_t at = pastSpaces(line, 0);
+  while (line.substr(at, 2) == "/*") {
     size_t close = line.find("*/", at + 2);
     if (close == std::string_view::npos) return false;
-    at = line.find_first_not_of(" \t\v\f", close + 2);
+    at = pastSpaces(line, close + 2);
   }
-  if (at == std::string_view::npos) return false;
-  return line[at] == '#' || line.substr(at, 2) == "%:";
+  return line.substr(at, 1) == "#" || line.substr(at, 2) == "%:";
 }
 
 // Lines a fix does not touch: one that continues or is continued, a
