@@ -273,16 +273,23 @@ bool preprocessorLine(std::string_view line) {
   return line.substr(at, 1) == "#" || line.substr(at, 2) == "%:";
 }
 
+// Whether the line holds "??", which in a trigraph ("??/", "??=", ...)
+// is a backslash or a "#" to a compiler in a strict C mode.
+bool mayHoldTrigraph(std::string_view line) { return line.find("??") != std::string_view::npos; }
+
 // Lines a fix does not touch: one that continues or is continued, a
 // preprocessor line, whose bytes are the directive's whatever the check
 // read as code; one that ends inside a literal; one that holds a carriage
 // return not before its line feed, which a compiler may take for the end
-// of a line; or one that holds a 0x1A byte, which the check never sees,
-// so that no fix knows where it must stay among the bytes it moves.
+// of a line; one that holds a 0x1A byte, which the check never sees, so
+// that no fix knows where it must stay among the bytes it moves; or one
+// that holds or follows what may be a trigraph.
 bool unsureLine(const textLines& lines, unsigned long n) {
   std::string_view line = lines.content(n);
-  return continues(line) || (n > 1 && continues(lines.content(n - 1))) || preprocessorLine(line) ||
-         line.find_first_of("\r\x1a") != std::string_view::npos || endsInLiteral(line);
+  std::string_view before = n > 1 ? lines.content(n - 1) : std::string_view();
+  return continues(line) || continues(before) || preprocessorLine(line) ||
+         line.find_first_of("\r\x1a") != std::string_view::npos || endsInLiteral(line) ||
+         mayHoldTrigraph(line) || mayHoldTrigraph(before);
 }
 
 bool touchesUnsureLine(const textLines& lines, const std::vector<textEdit>& edits) {

@@ -88,6 +88,9 @@ TEST(fixModule, leavesLinesTheCheckMisreads) {
       {"m.c", "EXPORT o\n/**/#;"},
       {"m.c", "EXPORT\n \f#define A 1\n"},
       {"m.c", "EXPORT\n%:define A 1\n"},
+      // In a strict C mode "??/" is a backslash and "??=" a "#".
+      {"m.c", "EXPORT /*x*/ int y; ?\?/\n"},
+      {"m.c", "EXPORT\n?\?=define A 1\n"},
   };
   for (const shape& s : shapes) EXPECT_EQ(fixedOf(s.name, s.text), s.text);
 }
