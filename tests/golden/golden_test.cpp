@@ -132,7 +132,12 @@ childOutcome runTool(const goldenCase& c, const fs::path& work, std::vector<std:
   plan.err = childStream::captured();
   if (limits.rfind("fsize=", 0) == 0)
     plan.limits.push_back({RLIMIT_FSIZE, std::strtoull(limits.c_str() + 6, nullptr, 10)});
-  return runChild(plan);
+  childOutcome got = runChild(plan);
+  // Wine now and then ends a child with status 1 before it runs, writing
+  // nothing (once in CI, among about a thousand starts). hexport never
+  // fails without saying why, so such a run under Wine is made once more.
+  if (windowsBuild && got.status != 0 && got.out.empty() && got.err.empty()) got = runChild(plan);
+  return got;
 }
 
 // The name Wine passes as the first argument: the executable's full
