@@ -207,10 +207,10 @@ class nonCodeLines {
   // The lines before it are passed over as they are: inside a comment or a
   // raw string they stay spanned, in code they are not.
   void scanLine(span line) {
-    if (line.from < text_.size())
-      return scanLine(line, text_.substr(line.from, line.to - line.from));
-    scanLine(line, {});
+    scanLine(line, line.from < text_.size() ? text_.substr(line.from, line.to - line.from)
+                                            : std::string_view());
   }
+  // The same with the line's bytes as the scanner is to see them.
   void scanLine(span line, std::string_view bytes) {
     bool before = scanner_.inNonCode();
     if (line.from < text_.size()) scanner_.pass(bytes);
@@ -255,14 +255,15 @@ bool endsInLiteral(std::string_view line) {
          std::count(code.begin(), code.end(), '\'') % 2 != 0;
 }
 
-// Whether a compiler takes the line for a preprocessor line: its "#" (or
-// the digraph "%:") may follow a vertical tab, a form feed or a comment,
-// none of which the check counts as blanks.
+// Where the blanks, vertical tabs and form feeds from `at` on end.
 size_t pastSpaces(std::string_view line, size_t at) {
   while (at < line.size() && (txt::isBlank(line[at]) || line[at] == '\v' || line[at] == '\f')) ++at;
   return at;
 }
 
+// Whether a compiler takes the line for a preprocessor line: its "#" (or
+// the digraph "%:") may follow a vertical tab, a form feed or a comment,
+// none of which the check counts as blanks.
 bool preprocessorLine(std::string_view line) {
   size_t at = pastSpaces(line, 0);
   while (line.substr(at, 2) == "/*") {
