@@ -255,9 +255,9 @@ bool endsInLiteral(std::string_view line) {
          std::count(code.begin(), code.end(), '\'') % 2 != 0;
 }
 
-// Where the blanks, vertical tabs and form feeds from `at` on end.
+// Where the white space from `at` on ends, as a compiler reads it.
 size_t pastSpaces(std::string_view line, size_t at) {
-  while (at < line.size() && (txt::isBlank(line[at]) || line[at] == '\v' || line[at] == '\f')) ++at;
+  while (at < line.size() && txt::isSpace(line[at])) ++at;
   return at;
 }
 
